@@ -1,0 +1,58 @@
+#include "Fichiers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace fichiers {
+
+bool copie(const QString &source, const QString &cible)
+{
+    if (!QFileInfo(source).isFile())
+        return false;
+    if (QFileInfo::exists(cible) && !QFile::remove(cible))
+        return false;
+    return QFile::copy(source, cible);
+}
+
+bool copieDossier(const QString &source, const QString &cible)
+{
+    QDir src(source);
+    if (!src.exists() || !QDir().mkpath(cible))
+        return false;
+    bool ok = true;
+    QDirIterator it(source, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString chemin = it.next();
+        const QString relatif = src.relativeFilePath(chemin);
+        const QString destination = QDir(cible).filePath(relatif);
+        if (it.fileInfo().isDir())
+            ok = QDir().mkpath(destination) && ok;
+        else if (!QFileInfo::exists(destination))
+            ok = QFile::copy(chemin, destination) && ok;
+    }
+    return ok;
+}
+
+QStringList avecExtension(const QString &dossier, const QString &extension)
+{
+    QStringList noms;
+    const QFileInfoList infos = QDir(dossier).entryInfoList({QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &fi : infos)
+        noms << fi.fileName();
+    return noms;
+}
+
+bool temps(const QString &chemin, Temps &t)
+{
+    const QFileInfo fi(chemin);
+    if (!fi.exists())
+        return false;
+    t.creation = fi.birthTime().isValid() ? fi.birthTime() : fi.metadataChangeTime();
+    t.acces = fi.lastRead();
+    t.ecriture = fi.lastModified();
+    return true;
+}
+
+} // namespace fichiers

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Small file helpers of the functions module.
+namespace fichiers {
+
+// Copies one file silently, replacing the target. Returns false on failure.
+bool copie(const QString &source, const QString &cible);
+// Copies a folder tree into target (created when missing); existing files are kept.
+bool copieDossier(const QString &source, const QString &cible);
+// Names (not paths) of the folder's files ending with the extension; folders skipped.
+QStringList avecExtension(const QString &dossier, const QString &extension);
+
+struct Temps
+{
+    QDateTime creation;
+    QDateTime acces;
+    QDateTime ecriture;
+};
+// Local times of the file; false when it cannot be read.
+bool temps(const QString &chemin, Temps &t);
+
+} // namespace fichiers

@@ -1,0 +1,173 @@
+#include "IniFile.h"
+
+#include "AtomicFile.h"
+
+#include <QStringDecoder>
+
+IniFile::IniFile(const QString &path)
+    : m_path(path)
+{
+    load();
+}
+
+void IniFile::load()
+{
+    m_sections.clear();
+    QByteArray data;
+    if (m_path.isEmpty() || !readWholeFile(m_path, data))
+        return;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (utf8.hasError()) {
+        QStringDecoder cp1252("windows-1252");
+        text = cp1252.isValid() ? QString(cp1252.decode(data)) : QString::fromLatin1(data);
+    }
+    parse(text);
+}
+
+void IniFile::parse(const QString &text)
+{
+    m_sections.clear();
+    m_sections.push_back(Section{});
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString raw = lines[i];
+        if (raw.endsWith(QLatin1Char('\r')))
+            raw.chop(1);
+        if (i == lines.size() - 1 && raw.isEmpty())
+            break;
+        const QString t = raw.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            m_sections.push_back(Section{t.mid(1, t.size() - 2).trimmed(), {}});
+            continue;
+        }
+        Line line{raw, {}, {}};
+        const qsizetype eq = raw.indexOf(QLatin1Char('='));
+        if (eq > 0 && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
+            line.key = raw.left(eq).trimmed();
+            line.value = raw.mid(eq + 1);
+        }
+        m_sections.back().lines.push_back(line);
+    }
+}
+
+QString IniFile::text() const
+{
+    QString out;
+    for (const Section &s : m_sections) {
+        if (!s.name.isEmpty() || &s != &m_sections.front())
+            out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
+        for (const Line &l : s.lines) {
+            out += l.key.isEmpty() ? l.raw : l.key + QLatin1Char('=') + l.value;
+            out += QStringLiteral("\r\n");
+        }
+    }
+    return out;
+}
+
+bool IniFile::save(QString *error) const
+{
+    return writeFileAtomically(m_path, text().toUtf8(), error);
+}
+
+IniFile::Section *IniFile::findSection(const QString &name)
+{
+    for (Section &s : m_sections)
+        if (!s.name.isEmpty() && s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section *IniFile::findSection(const QString &name) const
+{
+    return const_cast<IniFile *>(this)->findSection(name);
+}
+
+const IniFile::Line *IniFile::findKey(const Section &s, const QString &key)
+{
+    for (const Line &l : s.lines)
+        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
+bool IniFile::contains(const QString &section, const QString &key) const
+{
+    const Section *s = findSection(section);
+    return s && findKey(*s, key);
+}
+
+QString IniFile::value(const QString &section, const QString &key, const QString &def) const
+{
+    const Section *s = findSection(section);
+    const Line *l = s ? findKey(*s, key) : nullptr;
+    return l ? l->value : def;
+}
+
+int IniFile::intValue(const QString &section, const QString &key, int def) const
+{
+    bool ok = false;
+    const int v = value(section, key).trimmed().toInt(&ok);
+    return ok ? v : def;
+}
+
+bool IniFile::boolValue(const QString &section, const QString &key, bool def) const
+{
+    bool ok = false;
+    const int v = value(section, key).trimmed().toInt(&ok);
+    return ok ? v != 0 : def;
+}
+
+void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    if (m_sections.empty())
+        m_sections.push_back(Section{});
+    Section *s = findSection(section);
+    if (!s) {
+        m_sections.push_back(Section{section, {}});
+        s = &m_sections.back();
+    }
+    for (Line &l : s->lines) {
+        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
+            // The key takes the spelling of the writer: cptProrata becomes CptProrata.
+            l.key = key;
+            l.value = value;
+            return;
+        }
+    }
+    // New keys go after the last key of the section, before any trailing blank lines.
+    auto pos = s->lines.end();
+    while (pos != s->lines.begin() && (pos - 1)->key.isEmpty() && (pos - 1)->raw.trimmed().isEmpty())
+        --pos;
+    s->lines.insert(pos, Line{{}, key, value});
+}
+
+void IniFile::setInt(const QString &section, const QString &key, int value)
+{
+    setValue(section, key, QString::number(value));
+}
+
+void IniFile::setBool(const QString &section, const QString &key, bool value)
+{
+    setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::removeKey(const QString &section, const QString &key)
+{
+    Section *s = findSection(section);
+    if (!s)
+        return;
+    std::erase_if(s->lines, [&](const Line &l) { return !l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+QStringList IniFile::keys(const QString &section) const
+{
+    QStringList out;
+    if (const Section *s = findSection(section))
+        for (const Line &l : s->lines)
+            if (!l.key.isEmpty())
+                out << l.key;
+    return out;
+}

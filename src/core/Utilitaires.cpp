@@ -1,0 +1,125 @@
+#include "Utilitaires.h"
+
+#include "Formats.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace util {
+
+namespace {
+double convertit(const QString &garde)
+{
+    // garde holds only "-0123456789.,"
+    int separateurs = 0;
+    QString t;
+    t.reserve(garde.size());
+    for (QChar c : garde) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            ++separateurs;
+            t += QLatin1Char('.');
+        } else {
+            t += c;
+        }
+    }
+    if (separateurs > 1 || t.isEmpty() || t.lastIndexOf(QLatin1Char('-')) > 0)
+        return 0;
+    const QStringView chiffres = QStringView(t).mid(t.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (chiffres.isEmpty() || chiffres == u".")
+        return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QString garde(const QString &texte)
+{
+    QString out;
+    for (QChar c : texte)
+        if (c.isDigit() && c.unicode() < 128) out += c;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',')) out += c;
+    return out;
+}
+} // namespace
+
+double lectureSouple(const QString &texte)
+{
+    for (QChar c : texte)
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            return 0;
+    return convertit(garde(texte));
+}
+
+double lectureSoupleSansLettres(const QString &texte)
+{
+    return convertit(garde(texte));
+}
+
+QString texteGeneral(double valeur)
+{
+    if (valeur == 0)
+        valeur = 0; // no "-0"
+    QString t = QString::number(valeur, 'f', QLocale::FloatingPointShortest);
+    return t.replace(QLatin1Char('.'), Formats::courant().separateurDecimal());
+}
+
+QString texteNombre(const QString &texte)
+{
+    return texteGeneral(lectureSouple(texte));
+}
+
+double arrondiPair(double valeur, int chiffre)
+{
+    if (!std::isfinite(valeur))
+        return valeur;
+    // Decide on the shortest decimal text, the value the user typed or the program computed.
+    const QString t = QString::number(std::fabs(valeur), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const int decimales = point < 0 ? 0 : int(t.size() - point - 1);
+    const int garder = -chiffre;
+    if (decimales <= garder)
+        return valeur;
+    const double echelle = std::pow(10.0, garder);
+    // The first dropped digit and whether anything non-zero follows it.
+    const QChar premier = t.at(point + 1 + garder);
+    bool reste = false;
+    for (qsizetype i = point + 2 + garder; i < t.size(); ++i)
+        if (t.at(i) != QLatin1Char('0')) reste = true;
+    // The digits kept, read exactly from the text.
+    double entier = (t.left(point) + t.mid(point + 1, garder)).toDouble();
+    bool haut;
+    if (premier > QLatin1Char('5') || (premier == QLatin1Char('5') && reste))
+        haut = true;
+    else if (premier < QLatin1Char('5'))
+        haut = false;
+    else
+        haut = std::fmod(entier, 2.0) != 0; // a true tie: to even
+    if (haut)
+        entier += 1;
+    const double r = entier / echelle;
+    return valeur < 0 ? -r : r;
+}
+
+QString texteMontant(double valeur, int chiffre, const QString &suffixe)
+{
+    const int decimales = chiffre < 0 ? -chiffre : 0;
+    const double r = arrondiPair(valeur, chiffre);
+    const QString fixe = QString::number(std::fabs(r), 'f', decimales);
+    const qsizetype point = fixe.indexOf(QLatin1Char('.'));
+    const QString entiers = point < 0 ? fixe : fixe.left(point);
+    const QString fraction = point < 0 ? QString() : fixe.mid(point + 1);
+    const qsizetype n = entiers.size();
+    const QString unites = entiers.right(3);
+    const QString milliers = n > 3 ? entiers.mid(std::max<qsizetype>(0, n - 6), std::min<qsizetype>(3, n - 3)) : QString();
+    const QString tete = n > 6 ? entiers.left(n - 6) : QString();
+    QString out;
+    const bool zero = entiers.count(QLatin1Char('0')) == n && fraction.count(QLatin1Char('0')) == fraction.size();
+    if (r < 0 && !zero)
+        out += QLatin1Char('-');
+    out += tete + QLatin1Char(' ') + milliers + QLatin1Char(' ') + unites;
+    if (decimales > 0)
+        out += Formats::courant().separateurDecimal() + fraction;
+    return out + suffixe;
+}
+
+} // namespace util

@@ -1,0 +1,57 @@
+#include "MessagerieDialogues.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+int demande(QMessageBox::Icon icone, const QString &texte, QMessageBox::StandardButtons boutons,
+            QMessageBox::StandardButton defaut, const QString &titre = {})
+{
+    QMessageBox box(icone, QStringLiteral("Ordival"), titre.isEmpty() ? texte : titre, boutons, QApplication::activeWindow());
+    if (!titre.isEmpty())
+        box.setInformativeText(texte);
+    box.setDefaultButton(defaut);
+    const struct { QMessageBox::StandardButton b; const char16_t *t; } francais[] = {
+        {QMessageBox::Yes, u"&Oui"}, {QMessageBox::No, u"&Non"}, {QMessageBox::Ok, u"OK"}, {QMessageBox::Cancel, u"Annuler"}};
+    for (const auto &f : francais)
+        if (QAbstractButton *b = box.button(f.b))
+            b->setText(QString::fromUtf16(f.t));
+    return box.exec();
+}
+} // namespace
+
+void MessagerieDialogues::erreur(const QString &texte)
+{
+    demande(QMessageBox::Critical, texte, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MessagerieDialogues::avertissement(const QString &texte)
+{
+    demande(QMessageBox::Warning, texte, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool MessagerieDialogues::avertissementOuiNon(const QString &texte)
+{
+    return demande(QMessageBox::Warning, texte, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessagerieDialogues::information(const QString &texte)
+{
+    demande(QMessageBox::Information, texte, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool MessagerieDialogues::confirmationOuiNon(const QString &texte, const QString &titre)
+{
+    return demande(QMessageBox::Question, texte, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, titre) == QMessageBox::Yes;
+}
+
+bool MessagerieDialogues::confirmationOkAnnuler(const QString &texte)
+{
+    return demande(QMessageBox::Question, texte, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void MessagerieDialogues::bip()
+{
+    QApplication::beep();
+}

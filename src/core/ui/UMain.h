@@ -1,0 +1,13 @@
+#pragma once
+#include <QMainWindow>
+
+// The main window of the program.
+class TFormMainORV : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFormMainORV(QWidget *parent = nullptr);
+
+    // Brings the window to the front, restoring it when minimised (a second start asked for it).
+    void viensDevant();
+};

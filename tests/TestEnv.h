@@ -1,0 +1,31 @@
+#pragma once
+// Every test runs in a home of its own: HOME and the XDG folders point into a temporary
+// folder, so the program's settings, documents and data root never touch the real ones.
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+class TestHome
+{
+public:
+    TestHome()
+    {
+        const QString h = m_dir.path();
+        qputenv("HOME", h.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (h + QStringLiteral("/.local/share")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (h + QStringLiteral("/.cache")).toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", (h + QStringLiteral("/Documents")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (h + QStringLiteral("/run")).toUtf8());
+        QDir(h).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(h + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir(h).mkpath(QStringLiteral("Documents"));
+    }
+    QString path() const { return m_dir.path(); }
+    QString documents() const { return m_dir.path() + QStringLiteral("/Documents/"); }
+    QString settingsIni() const { return m_dir.path() + QStringLiteral("/.config/Ordival/Settings.ini"); }
+
+private:
+    QTemporaryDir m_dir;
+};
