@@ -1,0 +1,133 @@
+#include "DocumentEdite.h"
+
+#include "core/Formats.h"
+#include "core/Montants.h"
+#include "core/Reglages.h"
+#include "core/Utilitaires.h"
+
+TDocumentEdite::TDocumentEdite(Reglages &reglages, QObject *parent)
+    : QObject(parent)
+    , m_reglages(reglages)
+{
+    connect(&m_lignes, &GrilleDocument::lignesModifiees, this, &TDocumentEdite::CalculTotaux);
+    InitGrille();
+}
+
+void TDocumentEdite::setTypeDocument(const QString &type)
+{
+    m_type = type;
+    m_lignes.setSituation(type == QStringLiteral("SI"));
+}
+
+QString TDocumentEdite::nomType() const
+{
+    if (m_type == QStringLiteral("DE"))
+        return QStringLiteral("Devis");
+    if (m_type == QStringLiteral("SI"))
+        return QStringLiteral("Situation");
+    return QStringLiteral("Facture");
+}
+
+void TDocumentEdite::InitGrille()
+{
+    if (m_reglages.Libelle.trimmed().isEmpty())
+        m_reglages.Libelle = QStringLiteral("Libellé");
+    m_lignes.setTitreLibelle(m_reglages.Libelle);
+    m_lignes.vide();
+    m_totaux.initialise(m_reglages);
+}
+
+void TDocumentEdite::CalculTotaux()
+{
+    m_totaux.calcule(m_lignes.sommeHT(), m_type == QStringLiteral("DE"), m_reglages.ArrondiComptable);
+}
+
+void TDocumentEdite::NormalisePrix()
+{
+    for (int r = 0; r < m_lignes.rowCount(); ++r) {
+        LigneDocument l = m_lignes.ligne(r);
+        if (!l.prix)
+            continue;
+        l.prix = montants::arrondi(*l.prix);
+        m_lignes.changeLigne(r, l);
+    }
+}
+
+void TDocumentEdite::videEntete()
+{
+    numero.clear();
+    titre.clear();
+    date = QDateTime::currentDateTime();
+    conditions.clear();
+    emit enteteModifie();
+}
+
+void TDocumentEdite::ActiveEdition(bool active, bool stockerAvant)
+{
+    if (!active) {
+        if (stockerAvant && m_edition)
+            emit stockageDemande();
+        idDocument = 0;
+        setTypeDocument(QStringLiteral("FA"));
+        typeCompte = QStringLiteral("P");
+        videEntete();
+        InitGrille();
+    }
+    m_edition = active;
+    m_lignes.setEditable(active);
+    emit editionChangee(active);
+}
+
+void TDocumentEdite::CalculPourcentage(GrilleTotaux::Ligne ligne, double valeur)
+{
+    m_totaux.setTaux(ligne, valeur);
+    const double base = ligne == GrilleTotaux::TVA ? m_totaux.montant(GrilleTotaux::HT) : m_totaux.montant(GrilleTotaux::TTC);
+    m_totaux.setMontant(ligne, valeur / 100.0 * base);
+    CalculTotaux();
+}
+
+void TDocumentEdite::CalculMontant(GrilleTotaux::Ligne ligne, double valeur)
+{
+    m_totaux.setTaux(ligne, std::nullopt);
+    m_totaux.setMontant(ligne, valeur);
+    CalculTotaux();
+}
+
+QString TDocumentEdite::refusAssistantHT() const
+{
+    if (m_totaux.montant(GrilleTotaux::HT) != 0)
+        return QStringLiteral("L'assitant \"Retrouver le HT\" ne fontionne que si vous n'avez pas encore saisi de prix");
+    if (m_totaux.taux(GrilleTotaux::TVA).value_or(0) == 0)
+        return QStringLiteral("L'assitant \"Retrouver le HT\" ne fontionne que si vous avez déjà spécifié un taux de TVA");
+    return {};
+}
+
+void TDocumentEdite::assistantHT(double ttc, int ligneCourante)
+{
+    m_reglages.ArrondiComptable = true;
+    m_lignes.insertRows(std::clamp(ligneCourante + 1, 0, m_lignes.rowCount()), 1);
+    LigneDocument l = m_lignes.ligne(0);
+    l.libelle = QStringLiteral("Voici le HT permettant d'obtenir un TTC de %1 %2").arg(util::texteGeneral(ttc), Formats::courant().monnaie());
+    l.quantite = 1;
+    l.unite = QStringLiteral("U");
+    const double taux = m_totaux.taux(GrilleTotaux::TVA).value_or(0);
+    l.prix = montants::arrondi(ttc / (taux / 100.0 + 1));
+    m_lignes.recalculeLigne(l);
+    m_lignes.changeLigne(0, l);
+    CalculTotaux();
+}
+
+void TDocumentEdite::appliquePourcentage(const QList<int> &rangs, double valeur)
+{
+    for (int r : rangs) {
+        if (r < 0 || r >= m_lignes.rowCount())
+            continue;
+        LigneDocument l = m_lignes.ligne(r);
+        if (l.prix.value_or(0) == 0)
+            continue;
+        l.prix = montants::arrondi(*l.prix * (valeur + 100) / 100.0);
+        m_lignes.recalculeLigne(l);
+        m_lignes.changeLigne(r, l);
+    }
+    CalculTotaux();
+}

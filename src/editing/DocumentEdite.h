@@ -1,0 +1,78 @@
+#pragma once
+#include "GrilleDocument.h"
+#include "GrilleTotaux.h"
+
+#include <QDateTime>
+#include <QObject>
+
+struct Reglages;
+
+// The document being edited: its header, the line table `GridDoc` and the totals table
+// `GridTotal`, and every computation on them. The editor window shows this object; the
+// print reads it; the dossier commands store it into and load it from the open dossier.
+class TDocumentEdite : public QObject
+{
+    Q_OBJECT
+public:
+    // `reglages` are the program's settings (the assistant switches ArrondiComptable on).
+    explicit TDocumentEdite(Reglages &reglages, QObject *parent = nullptr);
+
+    GrilleDocument &GridDoc() { return m_lignes; }
+    const GrilleDocument &GridDoc() const { return m_lignes; }
+    GrilleTotaux &GridTotal() { return m_totaux; }
+    const GrilleTotaux &GridTotal() const { return m_totaux; }
+
+    // Header.
+    int idDocument = 0;        // 0 until first stored
+    QString numero;
+    QString titre;
+    QDateTime date = QDateTime::currentDateTime();
+    QString typeCompte = QStringLiteral("P");
+    QString conditions;
+
+    const QString &typeDocument() const { return m_type; }
+    // "DE", "FA" or "SI"; the progress columns follow it.
+    void setTypeDocument(const QString &type);
+    // "Devis", "Facture" or "Situation".
+    QString nomType() const;
+    bool edition() const { return m_edition; }
+
+    // Empty line table of the current type and totals with their labels and the default VAT rate.
+    void InitGrille();
+    // Recomputes the totals table from the lines.
+    void CalculTotaux();
+    // Unit prices brought to two decimals before an output.
+    void NormalisePrix();
+    // Switches editing on or off. Off forgets the document (ID 0, type "FA", empty header and
+    // tables); `stockerAvant` asks the owner to store it first through stockageDemande.
+    void ActiveEdition(bool active, bool stockerAvant = false);
+    // Clears the header: number and title empty, date now, conditions empty.
+    void videEntete();
+
+    // The rate button of a totals row: rate := value, amount := value % of the base
+    // (total before tax for VAT, total with tax otherwise).
+    void CalculPourcentage(GrilleTotaux::Ligne ligne, double valeur);
+    // The amount button of rows 3 to 5: the rate is blanked and the amount kept as typed.
+    void CalculMontant(GrilleTotaux::Ligne ligne, double valeur);
+
+    // The "Retrouver le HT" assistant: the refusal text when it cannot run, else empty.
+    QString refusAssistantHT() const;
+    // Runs it with the total with tax typed by the user, `ligneCourante` being the selected row.
+    void assistantHT(double ttc, int ligneCourante);
+
+    // Raises or lowers by `valeur` percent the unit price of the given rows that have one.
+    void appliquePourcentage(const QList<int> &rangs, double valeur);
+
+signals:
+    void enteteModifie();
+    void editionChangee(bool edition);
+    // Emitted by ActiveEdition(false, true) before the document is forgotten.
+    void stockageDemande();
+
+private:
+    Reglages &m_reglages;
+    GrilleDocument m_lignes;
+    GrilleTotaux m_totaux;
+    QString m_type = QStringLiteral("FA");
+    bool m_edition = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <array>
+#include <optional>
+
+struct Reglages;
+
+// The totals table `GridTotal`: seven rows (label, rate in percent, amount).
+// Amounts are held rounded to cents and rates to two decimals.
+class GrilleTotaux : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Ligne { HT, TVA, TTC, Acomptes, Retenue, Prorata, Reste, NbLignes };
+    enum Colonne { ColLibelle, ColTaux, ColMontant, NbColonnes };
+
+    explicit GrilleTotaux(QObject *parent = nullptr);
+
+    // Labels from the settings ("RetGar", "cptProrata") and the default VAT rate; every
+    // amount 0, every other rate blank.
+    void initialise(const Reglages &reglages);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    std::optional<double> taux(Ligne l) const { return m_lignes[l].taux; }
+    double montant(Ligne l) const { return m_lignes[l].montant; }
+    QString libelle(Ligne l) const { return m_lignes[l].libelle; }
+    void setTaux(Ligne l, std::optional<double> taux);
+    void setMontant(Ligne l, double montant);
+
+    // Recomputes every row from the total before tax. `devis`: deposits are not deducted.
+    void calcule(double totalHT, bool devis, bool arrondiComptable);
+
+private:
+    struct Rang
+    {
+        QString libelle;
+        std::optional<double> taux;
+        double montant = 0;
+    };
+    void signale();
+    std::array<Rang, NbLignes> m_lignes;
+};
