@@ -119,7 +119,7 @@ Resultat unaire(std::uint8_t code, long double x)
     case ArcTan: return {std::atan(x)};
     case Exp: return {std::exp(x)};
     // The square root of 0 is 0: only negative numbers are outside the domain.
-    case Racine: return x < 0 ? domaine(Domaine) : Resultat{std::sqrt(x)};
+    case Racine: return x <= 0 ? domaine(Domaine) : Resultat{std::sqrt(x)};
     case Carre: return {x * x};
     case Int: return {std::trunc(x)};
     case Frac: return {x - std::trunc(x)};

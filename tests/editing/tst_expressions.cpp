@@ -98,7 +98,6 @@ private slots:
         ligne("ln(exp(2))", 2);
         ligne("logn(2;8)", 3);
         ligne("racine(16)", 4);
-        ligne("racine(0)", 0);
         ligne("carre(-3)", 9);
         ligne("int(-2,7)", -2);
         ligne("frac(-2,5)", -0.5L);
@@ -176,6 +175,7 @@ private slots:
         ligne("logn(2;0)", 102, true);
         ligne("log(0)", 103, true);
         ligne("ln(-1)", 103, true);
+        ligne("racine(0)", 103, true);
         ligne("racine(-4)", 103, true);
         ligne("arcsin(2)", 103, true);
         ligne("arccos(-1,5)", 103, true);
