@@ -24,6 +24,17 @@ QImage chargeImage(const QString &chemin)
     return lecteur.read();
 }
 
+PageSink::PageSink()
+    : m_resolved(FontResolver::font(m_font))
+{
+}
+
+void PageSink::setFont(const FontSpec &font)
+{
+    m_font = font;
+    m_resolved = FontResolver::font(font);
+}
+
 void PageSink::setPen(const QColor &color, double width)
 {
     m_penColor = color;
@@ -51,15 +62,15 @@ int PageSink::measureTextBox(double x1, double x2, const QString &text) const
 
 QStringList PageSink::wrapText(double x1, double x2, const QString &text) const
 {
-    return TextMeasure::wrap(FontResolver::font(m_font), x2 - x1, text);
+    return TextMeasure::wrap(m_resolved, x2 - x1, text);
 }
 
 double PageSink::textWidth(const QString &text) const
 {
-    return TextMeasure::width(FontResolver::font(m_font), text);
+    return TextMeasure::width(m_resolved, text);
 }
 
 double PageSink::fontLineSpacing() const
 {
-    return TextMeasure::lineSpacing(FontResolver::font(m_font));
+    return TextMeasure::lineSpacing(m_resolved);
 }

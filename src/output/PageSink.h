@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -41,14 +42,17 @@ public:
     // Rounded rectangles have corners drawn by an ellipse of 0.5 x 0.5 cm.
     static constexpr double CoinArrondiCm = 0.5;
 
+    PageSink();
     virtual ~PageSink() = default;
 
     virtual void newPage() = 0;
     // Current page number, from 1.
     virtual int pageNumber() const = 0;
 
-    virtual void setFont(const FontSpec &font) { m_font = font; }
+    virtual void setFont(const FontSpec &font);
     const FontSpec &font() const { return m_font; }
+    // The installed font drawn for font() (FontResolver).
+    const QFont &resolvedFont() const { return m_resolved; }
     // Solid pen; width in pen units (see UnitePlumeCm).
     virtual void setPen(const QColor &color, double width);
     const QColor &penColor() const { return m_penColor; }
@@ -90,6 +94,7 @@ protected:
 
 private:
     FontSpec m_font;
+    QFont m_resolved;
     QColor m_penColor = Qt::black;
     double m_penWidth = 1;
 };

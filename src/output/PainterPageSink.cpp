@@ -1,7 +1,5 @@
 #include "PainterPageSink.h"
 
-#include "FontResolver.h"
-
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -14,7 +12,6 @@ PainterPageSink::PainterPageSink(QPainter &painter)
 {
     m_painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     m_painter.setBrush(Qt::NoBrush);
-    setFont(FontSpec{});
 }
 
 void PainterPageSink::newPage()
@@ -22,12 +19,6 @@ void PainterPageSink::newPage()
     if (auto *pages = dynamic_cast<QPagedPaintDevice *>(m_painter.device()))
         pages->newPage();
     ++m_page;
-}
-
-void PainterPageSink::setFont(const FontSpec &font)
-{
-    PageSink::setFont(font);
-    m_police = FontResolver::font(font);
 }
 
 void PainterPageSink::prepareTrait()
@@ -40,7 +31,7 @@ void PainterPageSink::prepareTrait()
 
 void PainterPageSink::prepareTexte()
 {
-    m_painter.setFont(m_police);
+    m_painter.setFont(resolvedFont());
     m_painter.setPen(font().color);
 }
 
@@ -75,7 +66,7 @@ void PainterPageSink::lineTo(double x, double y)
 double PainterPageSink::largeur(const QString &text) const
 {
     // Measured for the device drawn on, so that right edges and centres fall where asked.
-    return QFontMetricsF(m_police, m_painter.device()).horizontalAdvance(text);
+    return QFontMetricsF(resolvedFont(), m_painter.device()).horizontalAdvance(text);
 }
 
 void PainterPageSink::texte(double x, double y, const QString &text, double decalage)

@@ -1,7 +1,6 @@
 #pragma once
 #include "PageSink.h"
 
-#include <QFont>
 #include <QPointF>
 
 class QPainter;
@@ -18,7 +17,6 @@ public:
 
     void newPage() override;
     int pageNumber() const override { return m_page; }
-    void setFont(const FontSpec &font) override;
 
     void rectangle(double x1, double y1, double x2, double y2) override;
     void roundedRectangle(double x1, double y1, double x2, double y2) override;
@@ -45,5 +43,4 @@ private:
     double m_pointsParCmY;
     int m_page = 1;
     QPointF m_position;
-    QFont m_police;
 };

@@ -1,5 +1,7 @@
 #include "ClassCourrier.h"
 
+#include "core/Formats.h"
+
 namespace {
 // Offsets of a 176-byte trace record; bytes 165 to 167 are reserved and stay zero.
 enum : int { PosCode = 0, PosMotif = 4, PosDateHeure = 168 };
@@ -56,4 +58,9 @@ QString TCourrier::motifPdf(const QString &type, const QString &numero, const QS
                             const QString &nomClient)
 {
     return QStringLiteral("Génération d'un PDF - ") + finDeMotif(type, numero, titreClient, nomClient);
+}
+
+QString TCourrier::texteDateHeure(const QDateTime &quand)
+{
+    return quand.toString(Formats::courant().formatDate() + QStringLiteral(" HH:mm:ss"));
 }

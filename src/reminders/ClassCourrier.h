@@ -56,6 +56,9 @@ public:
     static QString motifPdf(const QString &type, const QString &numero, const QString &titreClient,
                             const QString &nomClient);
 
+    // The trace window's "Date/Heure" text: short date, one space, long time.
+    static QString texteDateHeure(const QDateTime &quand);
+
 private:
     ListeEnregistrements<T_TABLE_COURRIER, &T_TABLE_COURRIER::code> m_liste;
 };

@@ -260,6 +260,7 @@ private slots:
         QCOMPARE(t.lignes().size(), 3);
         QCOMPARE(t.lignes().at(1).motif, long160);
         QCOMPARE(t.lignes().at(1).dateHeure, QDateTime(QDate(2023, 3, 16), QTime(12, 0)));
+        QCOMPARE(TCourrier::texteDateHeure(t.lignes().at(1).dateHeure), QStringLiteral("16/03/2023 12:00:00"));
 
         t.courant.motif = QStringLiteral("nouveau");
         QVERIFY(t.ajoute());
