@@ -99,14 +99,14 @@ QString family(const QString &requested)
     return *it;
 }
 
-QFont font(const FontSpec &spec)
+QFont font(const FontSpec &demande)
 {
-    QFont f(family(spec.name));
-    f.setPointSizeF(spec.size > 0 ? spec.size : 10);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
-    f.setStrikeOut(spec.strikeOut);
+    QFont f(family(demande.name));
+    f.setPointSizeF(demande.size > 0 ? demande.size : 10);
+    f.setBold(demande.bold);
+    f.setItalic(demande.italic);
+    f.setUnderline(demande.underline);
+    f.setStrikeOut(demande.strikeOut);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;

@@ -15,7 +15,7 @@ namespace FontResolver {
 
 QString family(const QString &requested);
 // The font to draw with: resolved family, point size, attributes, no hinting (print metrics).
-QFont font(const FontSpec &spec);
+QFont font(const FontSpec &demande);
 
 } // namespace FontResolver
 
