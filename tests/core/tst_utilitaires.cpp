@@ -1,39 +1,17 @@
 // Number, amount and text utilities, and the hand-overs to the browser and the calculator.
 #include "TestEnv.h"
 #include "core/MessagerieTest.h"
+#include "core/NavigateurTest.h"
 
 #include "core/Formats.h"
 #include "core/SiteWeb.h"
 #include "core/UDmFonction.h"
 #include "core/Utilitaires.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QTest>
 #include <QUrlQuery>
 
-namespace {
-// Stands for the browser: records each address the program asks to open.
-class Navigateur : public QObject
-{
-    Q_OBJECT
-public:
-    Navigateur()
-    {
-        for (const char *schema : {"https", "http", "file", "mailto"})
-            QDesktopServices::setUrlHandler(QLatin1String(schema), this, "ouvre");
-    }
-    ~Navigateur() override
-    {
-        for (const char *schema : {"https", "http", "file", "mailto"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(schema));
-    }
-    QList<QUrl> ouvertes;
-public slots:
-    void ouvre(const QUrl &url) { ouvertes << url; }
-};
-
-} // namespace
 
 class TestUtilitaires : public QObject
 {
@@ -282,7 +260,7 @@ private slots:
         // "+" stands for a space; a "+" typed by the user stays a plus sign.
         QCOMPARE(q.queryItemValue(QStringLiteral("q"), QUrl::FullyEncoded),
                  QStringLiteral("3%20rue%20de%20l%27%C3%89glise%20%26%20Cie%20%232%20,+%2067000+Strasbourg%2BNeudorf"));
-        Navigateur navigateur;
+        NavigateurTest navigateur;
         util::rechercheCarte(QStringLiteral("1 place Kléber"), QStringLiteral("67000"), QStringLiteral("Strasbourg"));
         QCOMPARE(navigateur.ouvertes.size(), 1);
         QCOMPARE(navigateur.ouvertes.at(0).toString(QUrl::FullyEncoded),
@@ -320,7 +298,7 @@ private slots:
         o.cheminProgramme = home.path() + QStringLiteral("/programme");
         TDMFonction f(o);
         MessagerieTest m;
-        Navigateur navigateur;
+        NavigateurTest navigateur;
 
         f.aideEnLigne(2305, true);
         f.aideEnLigne(999, true);
@@ -374,7 +352,7 @@ private slots:
     void pageWebSiConnecte()
     {
         MessagerieTest m;
-        Navigateur navigateur;
+        NavigateurTest navigateur;
         util::pageWebSiConnecte(siteweb::page(QStringLiteral("/redir/new")));
         if (util::connecte()) {
             QCOMPARE(navigateur.ouvertes, QList<QUrl>{QUrl(siteweb::page(QStringLiteral("/redir/new")))});
@@ -403,3 +381,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestUtilitaires)
 #include "tst_utilitaires.moc"
+#include "moc_NavigateurTest.cpp"
