@@ -17,7 +17,7 @@ bool ouvreDocument(const QString &chemin)
 
 bool ouvreAdresseWeb(const QString &adresse)
 {
-    return QDesktopServices::openUrl(QUrl(adresse, QUrl::StrictMode));
+    return QDesktopServices::openUrl(QUrl(adresse));
 }
 
 bool connecte()

@@ -99,6 +99,23 @@ private slots:
         QTRY_VERIFY(garde.isNull());
     }
 
+    void fenetrePrincipale()
+    {
+        TDMFonction f;
+        TFormMainORV principale;
+        principale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principale));
+        principale.showMaximized();
+        principale.showMinimized();
+        principale.viensDevant();
+        QTRY_COMPARE(principale.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowMaximized);
+
+        // Every quit request writes the settings back.
+        f.reglages.HauteurLigne = 31;
+        principale.close();
+        QCOMPARE(f.litReglage(QStringLiteral("GeneralSettingsORV"), QStringLiteral("HauteurLigne")), QStringLiteral("31"));
+    }
+
     void programmeDemarreUneSeuleFois()
     {
         const QString programme = QStringLiteral(ORDIVAL_PROGRAM_DIR) + QStringLiteral("/ordival");

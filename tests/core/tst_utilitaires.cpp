@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("inner minus") << "12-3" << 0.0 << 0.0;
         QTest::newRow("lone separator") << "," << 0.0 << 0.0;
         QTest::newRow("leading separator") << ",5" << 0.5 << 0.5;
+        QTest::newRow("trailing separator") << "5." << 5.0 << 5.0;
+        QTest::newRow("negative fraction") << "-,5" << -0.5 << -0.5;
+        QTest::newRow("two minus") << "--5" << 0.0 << 0.0;
         QTest::newRow("accented letter is no ASCII letter") << "é5" << 5.0 << 5.0;
     }
     void lectures()

@@ -43,8 +43,9 @@ void TFormMainORV::closeEvent(QCloseEvent *event)
 
 void TFormMainORV::viensDevant()
 {
+    // Back to the state it had before it was minimised, maximised or not.
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
 }
