@@ -106,6 +106,20 @@ private slots:
         QCOMPARE(p, position);
     }
 
+    void modeleInstalle()
+    {
+        // The texts a first installation brings: every family has at least one.
+        TextesConditions t;
+        QVERIFY(t.charge(QStringLiteral(ORDIVAL_PROGRAM_DIR "/template/Datas/MessageORV.dtx")));
+        for (const char *code : {"FA", "SI", "DE"}) {
+            int position = 0;
+            QVERIFY2(t.texteSuivant(position, QLatin1String(code)), code);
+        }
+        for (const QString &e : t.entrees())
+            QVERIFY2(QStringList({QStringLiteral("FA"), QStringLiteral("SI"), QStringLiteral("DE")}).contains(e.left(2)), qPrintable(e));
+        QVERIFY(t.entrees().first().contains(QStringLiteral("40 €")));
+    }
+
     void familles()
     {
         for (const char *code : {"FA", "SI", "DE", "ZZ"}) {
