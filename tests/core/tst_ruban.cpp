@@ -114,6 +114,12 @@ private slots:
         e.aide->setFocus();
         QTest::keyClick(e.aide, Qt::Key_Return);
         QVERIFY(ouvert);
+        // With Ctrl held the button does something else instead of opening its menu.
+        QSignalSpy ctrl(e.aide, &BoutonRuban::ctrlClic);
+        QTest::mouseClick(e.aide, Qt::LeftButton, Qt::ControlModifier);
+        QTest::keyClick(e.aide, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(ctrl.size(), 2);
+        QVERIFY(!menu.isVisible());
     }
 
     void themes_data()

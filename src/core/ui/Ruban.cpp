@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
@@ -138,8 +140,26 @@ void BoutonRuban::paintEvent(QPaintEvent *)
     }
 }
 
+bool BoutonRuban::detourneParCtrl(Qt::KeyboardModifiers modificateurs)
+{
+    if (!menu() || !(modificateurs & Qt::ControlModifier) || !isSignalConnected(QMetaMethod::fromSignal(&BoutonRuban::ctrlClic)))
+        return false;
+    emit ctrlClic();
+    return true;
+}
+
+void BoutonRuban::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && detourneParCtrl(event->modifiers()))
+        return;
+    QToolButton::mousePressEvent(event);
+}
+
 void BoutonRuban::keyPressEvent(QKeyEvent *event)
 {
+    const bool presse = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (presse && detourneParCtrl(event->modifiers()))
+        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -29,12 +29,19 @@ public:
 
     static constexpr int tailleIcone = 32;
 
+signals:
+    // A button with a menu pressed with Ctrl held: when this signal is connected, it is sent
+    // instead of opening the menu (the help button opens the maintenance window so).
+    void ctrlClic();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    bool detourneParCtrl(Qt::KeyboardModifiers modificateurs);
     QStringList lignes() const;
     int hauteurTexte() const;
 };

@@ -64,7 +64,7 @@ QPalette palette(const Teintes &t)
     p.setColor(QPalette::Mid, t.sombre ? bouton.lighter(115) : fenetre.darker(125));
     p.setColor(QPalette::Dark, t.sombre ? QColor(0x151618) : fenetre.darker(160));
     p.setColor(QPalette::Shadow, t.sombre ? QColor(0x0C0C0D) : fenetre.darker(250));
-    const QColor eteint = melange(texte, fenetre, 0.55);
+    const QColor eteint = melange(texte, fenetre, 0.48);
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, eteint);
     p.setColor(QPalette::Disabled, QPalette::Base, t.sombre ? melange(base, fenetre, 0.5) : fenetre.lighter(104));
