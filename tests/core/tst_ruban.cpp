@@ -94,7 +94,14 @@ private slots:
         QVERIFY(e.nouveau->hasFocus());
         QTest::keyClick(e.nouveau, Qt::Key_Up);
         QVERIFY(e.ruban.onglets()->hasFocus());
-        // Alt+letter of a page caption.
+        // Right on the tabs skips a hidden page.
+        e.ruban.montrePage(e.document, false);
+        QTest::keyClick(e.ruban.onglets(), Qt::Key_Right);
+        QCOMPARE(e.ruban.pageActive(), e.outils);
+        e.ruban.activePage(e.gestion);
+        // Alt+letter of a page caption, but not of a hidden page.
+        QTest::keyClick(&e.ruban, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(e.ruban.pageActive(), e.gestion);
         QTest::keyClick(&e.ruban, Qt::Key_O, Qt::AltModifier);
         QCOMPARE(e.ruban.pageActive(), e.outils);
     }

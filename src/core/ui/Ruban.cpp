@@ -218,6 +218,8 @@ GroupeRuban::GroupeRuban(const QString &titre, QWidget *parent)
     m_rangee->setContentsMargins(0, 0, 0, 0);
     colonne->addLayout(m_rangee);
     colonne->addStretch();
+    // A group is never narrower than its title.
+    setMinimumWidth(QFontMetrics(font()).horizontalAdvance(sansMnemonique(titre)) + 14);
 }
 
 BoutonRuban *GroupeRuban::ajouteBouton(const QString &legende, const QIcon &icone, const QString &nomObjet,
@@ -466,16 +468,32 @@ void Ruban::attacheMenu(QToolButton *bouton, QMenu *menu)
 
 bool Ruban::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_onglets && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+    if (watched != m_onglets)
+        return QWidget::eventFilter(watched, event);
+    // The wheel would land on hidden tabs too; the ribbon does not scroll.
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int touche = static_cast<QKeyEvent *>(event)->key();
+    if (touche == Qt::Key_Down) {
         if (PageRuban *p = pageActive())
             for (BoutonRuban *b : p->boutons())
                 if (b->isVisibleTo(p) && b->isEnabled()) {
                     b->setFocus(Qt::TabFocusReason);
                     return true;
                 }
+    } else if (touche == Qt::Key_Left || touche == Qt::Key_Right) {
+        // The next visible tab that way (the tab bar's own move would stop on hidden ones).
+        const int pas = touche == Qt::Key_Left ? -1 : 1;
+        for (int i = m_onglets->currentIndex() + pas; i >= 0 && i < m_onglets->count(); i += pas)
+            if (m_onglets->isTabVisible(i) && m_onglets->isTabEnabled(i)) {
+                m_onglets->setCurrentIndex(i);
+                break;
+            }
+        return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 void Ruban::paintEvent(QPaintEvent *)
