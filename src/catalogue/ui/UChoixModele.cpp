@@ -1,4 +1,5 @@
 #include "UChoixModele.h"
+#include "core/ui/Placement.h"
 
 #include "core/ui/Icones.h"
 #include "core/ui/Legendes.h"
@@ -100,7 +101,7 @@ QString TFormChoixModele::numeroFacture() const
 
 void TFormChoixModele::showEvent(QShowEvent *event)
 {
-    // placement: restaurePlacement(this, false);
+    restaurePlacement(this, false);
     m_tag = Aucun;
     QDialog::showEvent(event);
 }
@@ -108,7 +109,7 @@ void TFormChoixModele::showEvent(QShowEvent *event)
 void TFormChoixModele::done(int resultat)
 {
     m_tag = resultat == QDialog::Rejected ? int(Aucun) : resultat;
-    // placement: sauvePlacement(this, false);
+    sauvePlacement(this, false);
     QDialog::done(resultat);
 }
 

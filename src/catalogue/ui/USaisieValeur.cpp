@@ -1,4 +1,5 @@
 #include "USaisieValeur.h"
+#include "core/ui/Placement.h"
 
 #include "catalogue/ValeurUnite.h"
 #include "core/Messagerie.h"
@@ -88,7 +89,7 @@ void TFormSaisieValeur::accept()
 
 void TFormSaisieValeur::showEvent(QShowEvent *event)
 {
-    // placement: restaurePlacement(this, false);
+    restaurePlacement(this, false);
     metEnForme();
     m_champ->setFocus(Qt::OtherFocusReason);
     m_champ->selectAll();
@@ -97,7 +98,7 @@ void TFormSaisieValeur::showEvent(QShowEvent *event)
 
 void TFormSaisieValeur::done(int resultat)
 {
-    // placement: sauvePlacement(this, false);
+    sauvePlacement(this, false);
     QDialog::done(resultat);
 }
 

@@ -1,4 +1,5 @@
 #include "UTableRef.h"
+#include "core/ui/Placement.h"
 
 #include "core/Messagerie.h"
 #include "core/ui/Icones.h"
@@ -375,7 +376,7 @@ void TFormTabRef::descendre()
 void TFormTabRef::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        // placement: restaurePlacement(this, true);
+        restaurePlacement(this, true);
         retourNavigation();
     }
     QDialog::showEvent(event);
@@ -389,7 +390,7 @@ void TFormTabRef::done(int resultat)
         return;
     }
     quandFerme();
-    // placement: sauvePlacement(this, true);
+    sauvePlacement(this, true);
     QDialog::done(resultat);
 }
 
