@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/Messagerie.h"
 #include "core/Reglages.h"
+#include "core/ui/Icones.h"
 #include "editing/DocumentEdite.h"
 
 #include <QCheckBox>
@@ -101,7 +102,7 @@ QToolButton *TFrameDocument::bouton(const QString &nom, const QString &icone, co
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(nom);
-    b->setIcon(QIcon::fromTheme(icone));
+    b->setIcon(icones::icone(icone));
     b->setToolTip(bulle);
     b->setAccessibleName(bulle);
     b->setIconSize(QSize(22, 22));
@@ -137,7 +138,7 @@ QWidget *TFrameDocument::creeEntete()
     m_titre->setObjectName(QStringLiteral("edt_Titre"));
     champ(QStringLiteral("Titre :"), m_titre);
     h->setStretchFactor(m_titre, 1);
-    auto *catalogue = bouton(QStringLiteral("BtCatalogueTitres"), QStringLiteral("view-list-details"),
+    auto *catalogue = bouton(QStringLiteral("BtCatalogueTitres"), QStringLiteral("catalogue"),
                              QStringLiteral("Selection dans mon catalogue de titre"), this);
     catalogue->setEnabled(false); // the title catalogue comes with the catalogues
     h->addWidget(catalogue);
@@ -170,16 +171,16 @@ QWidget *TFrameDocument::creeColonneCommandes()
     v->setSpacing(2);
     struct B { const char16_t *nom; const char16_t *icone; const char16_t *bulle; bool disponible; };
     const B boutons[] = {
-        {u"BtNouvellesLignes", u"list-add", u"Ajouter des Lignes vierges au document", true},
-        {u"BtSupprimeLignes", u"list-remove", u"Supprimer des lignes du document", true},
-        {u"BtMonte", u"go-up", u"Monter la ligne courante", true},
-        {u"BtDescend", u"go-down", u"Descendre la ligne courante", true},
-        {u"BtSelection", u"edit-find", u"Selection de ligne (catalogue ou devis)", false},
-        {u"BtPourcentage", u"accessories-calculator", u"Jouer un % en + ou -", true},
+        {u"BtNouvellesLignes", u"ajouter", u"Ajouter des Lignes vierges au document", true},
+        {u"BtSupprimeLignes", u"supprimer", u"Supprimer des lignes du document", true},
+        {u"BtMonte", u"monter", u"Monter la ligne courante", true},
+        {u"BtDescend", u"descendre", u"Descendre la ligne courante", true},
+        {u"BtSelection", u"catalogue", u"Selection de ligne (catalogue ou devis)", false},
+        {u"BtPourcentage", u"calculatrice", u"Jouer un % en + ou -", true},
         {u"BtImage", u"insert-image", u"Insérer une image", false},
         {u"BtMemorise", u"edit-copy", u"Mémorise les lignes selectionnées", false},
         {u"BtInsereMemorise", u"edit-paste", u"Insere les lignes mémorisées", false},
-        {u"BtTableur", u"x-office-spreadsheet", u"Insere les lignes d'un tableur", false},
+        {u"BtTableur", u"tableur", u"Insere les lignes d'un tableur", false},
     };
     for (const B &b : boutons) {
         QToolButton *t = bouton(QString::fromUtf16(b.nom), QString::fromUtf16(b.icone), QString::fromUtf16(b.bulle), w);
@@ -193,7 +194,7 @@ QWidget *TFrameDocument::creeColonneCommandes()
             m_btSupprimer = t;
     }
     v->addStretch();
-    QToolButton *aide = bouton(QStringLiteral("BtAide"), QStringLiteral("help-contents"), QStringLiteral("Aide"), w);
+    QToolButton *aide = bouton(QStringLiteral("BtAide"), QStringLiteral("aide"), QStringLiteral("Aide"), w);
     aide->setToolTip(QStringLiteral("Aide\nAppel d'une aide contextuelle."));
     v->addWidget(aide);
     connect(aide, &QToolButton::clicked, this, [this] { emit aideDemandee(2001); });
