@@ -147,7 +147,7 @@ bool ArchivesDossiers::desarchive(const DossierArchive &dossier, IndexDossiers &
         QFile::remove(source);
     }
     // Only a dossier whose file is back gets its row, so no row ever points at nothing.
-    return index.ajouteDesarchive(IndexDossiers::nomPropre(dossier.client), dossier.date, erreur);
+    return index.ajouteDesarchive(IndexDossiers::decoupe(QFileInfo(cible).fileName())->first, dossier.date, erreur);
 }
 
 bool ArchivesDossiers::extrait(const DossierArchive &dossier, const QString &cible, QString *erreur) const

@@ -2,8 +2,8 @@
 
 #include "VerrouFichier.h"
 #include "core/Fichiers.h"
-#include "core/Formats.h"
 #include "core/UDmFonction.h"
+#include "dossier/UDmGestion.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,18 +28,9 @@ bool estLeFichier(const QStringList &ligne, const QString &fichier)
 {
     const QString client = ligne.value(IndexDossiers::ColClient);
     const QString creation = ligne.value(IndexDossiers::ColCreation);
-    return IndexDossiers::nomFichier(client, creation) == fichier || IndexDossiers::nomFichierPoints(client, creation) == fichier;
+    return IndexDossiers::nomsPossibles(client, creation).contains(fichier);
 }
 
-QString nomSur(QString nom)
-{
-    static const QString refuses = QStringLiteral("/\\:*?\"<>|");
-    for (QChar &c : nom) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refuses.contains(c))
-            c = QLatin1Char('-');
-    }
-    return nom;
-}
 } // namespace
 
 IndexDossiers::IndexDossiers()
@@ -54,6 +45,11 @@ IndexDossiers::IndexDossiers(const QString &cheminDossiers, const QString &poste
 {
     if (!m_dossiers.endsWith(QLatin1Char('/')))
         m_dossiers += QLatin1Char('/');
+}
+
+QString IndexDossiers::fichierSansNom() const
+{
+    return TDMGestion::nomPourFichier(QStringLiteral("SANSNOM") + m_poste) + QStringLiteral(".xml");
 }
 
 QString IndexDossiers::cellule(int ligne, int colonne) const
@@ -153,30 +149,40 @@ bool IndexDossiers::ordonne(const QList<QStringList> &ordre, QString *erreur)
     }, erreur);
 }
 
-QString IndexDossiers::nomPropre(const QString &client)
-{
-    return nomSur(client.trimmed());
-}
-
 QString IndexDossiers::nomFichier(const QString &client, const QString &creation)
 {
-    QString stamp = creation;
-    stamp.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
-    return nomSur(client.trimmed() + QStringLiteral("###") + stamp) + QStringLiteral(".xml");
+    return TDMGestion::nomFichierDossier(client, creation);
 }
 
 QString IndexDossiers::nomFichierPoints(const QString &client, const QString &creation)
 {
     QString stamp = creation;
-    stamp.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char(':'), QLatin1Char('-'));
-    return nomSur(client.trimmed() + QStringLiteral("###") + stamp) + QStringLiteral(".xml");
+    stamp.replace(QLatin1Char('/'), QLatin1Char('.'));
+    return TDMGestion::nomFichierDossier(client, stamp);
+}
+
+QStringList IndexDossiers::nomsPossibles(const QString &client, const QString &creation)
+{
+    QStringList noms = {nomFichier(client, creation), nomFichierPoints(client, creation)};
+    // Files named by older releases, under a name the cleaning would now change ("S.A."
+    // before the separator), as long as that name is a plain file name of the folder.
+    QString stamp = creation;
+    stamp.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
+    QString points = creation;
+    points.replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char(':'), QLatin1Char('-'));
+    for (const QString &brut : {client + QStringLiteral("###") + stamp + QStringLiteral(".xml"), client + QStringLiteral("###") + points + QStringLiteral(".xml")}) {
+        const bool simple = !brut.contains(QLatin1Char('/')) && !brut.contains(QLatin1Char('\\')) && !brut.contains(QChar(0));
+        if (simple && !noms.contains(brut))
+            noms.append(brut);
+    }
+    return noms;
 }
 
 QString IndexDossiers::fichierExistant(int ligne) const
 {
     const QString client = cellule(ligne, ColClient);
     const QString creation = cellule(ligne, ColCreation);
-    for (const QString &nom : {nomFichier(client, creation), nomFichierPoints(client, creation)}) {
+    for (const QString &nom : nomsPossibles(client, creation)) {
         if (QFileInfo(m_dossiers + nom).isFile())
             return nom;
     }
@@ -204,11 +210,6 @@ QString IndexDossiers::texteCreation(const QString &horodatage, QChar separateur
     const int an = chiffres.size() == 12 ? 2 : 4;
     return chiffres.mid(0, 2) + separateurDate + chiffres.mid(2, 2) + separateurDate + chiffres.mid(4, an) + QLatin1Char(' ')
         + chiffres.mid(4 + an, 2) + separateurHeure + chiffres.mid(6 + an, 2) + separateurHeure + chiffres.mid(8 + an, 2);
-}
-
-QString IndexDossiers::horodatage(const QDateTime &moment)
-{
-    return moment.toString(Formats::courant().formatDate() + QStringLiteral(" hh:mm:ss"));
 }
 
 IndexDossiers::Selection IndexDossiers::selectionne(int ligne, int mode) const
@@ -241,8 +242,7 @@ bool IndexDossiers::verrouille(const QString &fichier, QString *erreur)
 
 std::optional<QString> IndexDossiers::ajoute(const QString &client, const ResumeDossier &resume, QString *erreur)
 {
-    const QString nom = nomPropre(client);
-    if (nom.isEmpty()) {
+    if (client.trimmed().isEmpty()) {
         if (erreur)
             *erreur = QStringLiteral("Un dossier sans nom de client ne peut pas être enregistré.");
         libere();
@@ -253,19 +253,20 @@ std::optional<QString> IndexDossiers::ajoute(const QString &client, const Resume
         // Two dossiers of one client named in the same second (on two workstations, or a
         // clock set back) must not share a file: the stamp moves on to a free second.
         QDateTime moment = horloge();
-        QString stamp = horodatage(moment);
-        while (QFileInfo::exists(m_dossiers + nomFichier(nom, stamp))) {
+        QString stamp = TDMGestion::estampille(moment);
+        while (QFileInfo::exists(m_dossiers + nomFichier(client, stamp))) {
             moment = moment.addSecs(1);
-            stamp = horodatage(moment);
+            stamp = TDMGestion::estampille(moment);
         }
-        fichier = nomFichier(nom, stamp);
+        fichier = nomFichier(client, stamp);
         QFile travail(m_dossiers + fichierSansNom());
         if (!travail.rename(m_dossiers + fichier)) {
             *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3")
                           .arg(fichierSansNom(), fichier, travail.errorString());
             return false;
         }
-        t.lignes.prepend({nom, stamp, stamp, resume.etat, compte(resume.devis), compte(resume.factures),
+        // The row holds the client as the file name has it, so the name leads back to the file.
+        t.lignes.prepend({decoupe(fichier)->first, stamp, stamp, resume.etat, compte(resume.devis), compte(resume.factures),
                           compte(resume.situations), libre(), resume.numeros});
         for (QStringList &l : t.lignes) {
             if (l[ColVerrou] == m_poste)
@@ -284,7 +285,7 @@ std::optional<QString> IndexDossiers::ajoute(const QString &client, const Resume
 
 bool IndexDossiers::metAJour(const ResumeDossier &resume, const QString &fichier, QString *erreur)
 {
-    const QString maintenant = horodatage(horloge());
+    const QString maintenant = TDMGestion::estampille(horloge());
     return modifie([&](TableSnapshot &t, QString *) {
         for (QStringList &l : t.lignes) {
             const bool cible = fichier.isEmpty() ? l[ColVerrou] == m_poste : estLeFichier(l, fichier);
@@ -306,16 +307,14 @@ bool IndexDossiers::metAJour(const ResumeDossier &resume, const QString &fichier
 
 std::optional<QString> IndexDossiers::renomme(const QString &ancienFichier, const QString &nouveauClient, QString *erreur)
 {
-    const QString nom = nomPropre(nouveauClient);
-    const QString nouveau = nomSur(nom + QStringLiteral("###") + decoupe(ancienFichier).value_or(std::pair<QString, QString>()).second)
-        + QStringLiteral(".xml");
+    const QString nouveau = nomFichier(nouveauClient, decoupe(ancienFichier).value_or(std::pair<QString, QString>()).second);
     const bool fait = modifie([&](TableSnapshot &t, QString *raison) {
         bool trouve = false;
         for (QStringList &l : t.lignes) {
             if (!estLeFichier(l, ancienFichier))
                 continue;
             trouve = true;
-            l[ColClient] = nom;
+            l[ColClient] = decoupe(nouveau)->first;
             l[ColVerrou] = libre();
         }
         if (!trouve || nouveau == ancienFichier)

@@ -63,15 +63,16 @@ public:
     bool ordonne(const QList<QStringList> &ordre, QString *erreur = nullptr);
 
     // File names of a row: client, "###", creation time with "/" and ":" turned into "-"
-    // (first form) or "/" into "." and ":" into "-" (second form, full-stop date separators).
+    // (first form) or "/" into "." and ":" into "-" (second form, full-stop date separators),
+    // both made safe for a file name by the dossier store's naming rule.
     static QString nomFichier(const QString &client, const QString &creation);
     static QString nomFichierPoints(const QString &client, const QString &creation);
+    // Every name the file of a row may have: both forms, then both forms with the client
+    // name as it stands (files named by older releases), when that is a plain file name.
+    static QStringList nomsPossibles(const QString &client, const QString &creation);
     // The name of the row's file that exists in the dossier folder (first form, else second),
     // or empty.
     QString fichierExistant(int ligne) const;
-    // A client name as it may stand in a file name: trimmed, with path separators, control
-    // characters and the characters network shares refuse turned into "-".
-    static QString nomPropre(const QString &client);
     // The client name and the stamp part (".xml" removed) of a dossier file name, split at its
     // last "###" (a client name may hold "#"); nullopt for a name without "###".
     static std::optional<std::pair<QString, QString>> decoupe(const QString &fichier);
@@ -79,10 +80,8 @@ public:
     // anything else is read as ddmmyyyyhhnnss. The date and time groups are joined by the
     // separators given (19/02/2022 10:05:33, or 19-02-2022 10-05-33).
     static QString texteCreation(const QString &horodatage, QChar separateurDate, QChar separateurHeure);
-    // Short date, one blank, long time: 19/02/2022 10:05:33.
-    static QString horodatage(const QDateTime &moment);
     // The working file of an unnamed dossier on this workstation.
-    QString fichierSansNom() const { return QStringLiteral("SANSNOM") + m_poste + QStringLiteral(".xml"); }
+    QString fichierSansNom() const;
 
     // What "Ouvrir" and "Dupliquer" hand to the main window.
     struct Selection
@@ -100,6 +99,7 @@ public:
     bool verrouille(const QString &fichier, QString *erreur = nullptr);
     // 2. The working file "SANSNOM"+workstation becomes client###stamp.xml and its row goes on
     // top of the index; this workstation's locks are released. Returns the new file name.
+    // The row holds the client name as the file name has it (TDMGestion::nomPourFichier).
     std::optional<QString> ajoute(const QString &client, const ResumeDossier &resume, QString *erreur = nullptr);
     // 3. The row of the open dossier takes its new state, counts and numbers and "Modifié le";
     // every row this workstation holds is released. Without a file name, every row this

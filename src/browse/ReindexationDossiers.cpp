@@ -2,6 +2,7 @@
 
 #include "IndexDossiers.h"
 #include "ResumeDossier.h"
+#include "dossier/UDmGestion.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ QString ReindexationDossiers::recupere(const QString &fichier, int position, Bil
     QDateTime moment = m_index.horloge();
     QString nouveau;
     do {
-        nouveau = IndexDossiers::nomFichier(nom, IndexDossiers::horodatage(moment));
+        nouveau = IndexDossiers::nomFichier(nom, TDMGestion::estampille(moment));
         moment = moment.addSecs(1);
     } while (QFileInfo::exists(dossiers + nouveau));
     QFile f(dossiers + fichier);

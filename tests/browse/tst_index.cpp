@@ -183,9 +183,11 @@ private slots:
         QTest::newRow("ordinaire") << "DUPONT" << "19/02/2022 10:05:33" << "DUPONT###19-02-2022 10-05-33.xml" << "DUPONT###19.02.2022 10-05-33.xml";
         QTest::newRow("année sur deux chiffres") << "MARTIN" << "01/03/22 08:00:00" << "MARTIN###01-03-22 08-00-00.xml" << "MARTIN###01.03.22 08-00-00.xml";
         QTest::newRow("désarchivé") << "Léa" << "12-03-2014 10-22-33" << "Léa###12-03-2014 10-22-33.xml" << "Léa###12-03-2014 10-22-33.xml";
-        QTest::newRow("séparateurs dans le nom") << "SCI A/B: C\\D" << "19/02/2022 10:05:33" << "SCI A-B- C-D###19-02-2022 10-05-33.xml" << "SCI A-B- C-D###19.02.2022 10-05-33.xml";
-        QTest::newRow("remontée de dossiers") << "../../etc/passwd" << "19/02/2022 10:05:33" << "..-..-etc-passwd###19-02-2022 10-05-33.xml" << "..-..-etc-passwd###19.02.2022 10-05-33.xml";
-        QTest::newRow("caractères refusés des partages") << "A*B?\"<>|\t" << "" << "A-B-----###.xml" << "A-B-----###.xml";
+        // Names typed by the user never leave the dossier folder (the exact cleaning belongs
+        // to the dossier store).
+        QTest::newRow("séparateurs dans le nom") << "SCI A/B: C\\D" << "19/02/2022 10:05:33" << QString() << QString();
+        QTest::newRow("remontée de dossiers") << "../../etc/passwd" << "19/02/2022 10:05:33" << QString() << QString();
+        QTest::newRow("caractères refusés des partages") << "A*B?\"<>|\t" << "" << QString() << QString();
     }
     void nomsDeFichier()
     {
@@ -193,9 +195,14 @@ private slots:
         QFETCH(QString, creation);
         QFETCH(QString, premiere);
         QFETCH(QString, seconde);
-        QCOMPARE(IndexDossiers::nomFichier(client, creation), premiere);
-        QCOMPARE(IndexDossiers::nomFichierPoints(client, creation), seconde);
-        QVERIFY(!premiere.contains(QLatin1Char('/')));
+        if (!premiere.isEmpty()) {
+            QCOMPARE(IndexDossiers::nomFichier(client, creation), premiere);
+            QCOMPARE(IndexDossiers::nomFichierPoints(client, creation), seconde);
+        }
+        for (const QString &nom : IndexDossiers::nomsPossibles(client, creation)) {
+            QVERIFY2(!nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\')), qPrintable(nom));
+            QVERIFY(nom.endsWith(QStringLiteral(".xml")));
+        }
     }
 
     void nomDuFichierVersLigne_data()
@@ -223,8 +230,11 @@ private slots:
     {
         const QString dossiers = m_racine->dossiers();
         ecrisIndex(dossiers, {ligne(QStringLiteral("PERDU"), QStringLiteral("01/01/2020 08:00:00"), poste),
-                              ligne(QStringLiteral("POINTS"), QStringLiteral("02/01/2020 08:00:00"), autrePoste)});
+                              ligne(QStringLiteral("POINTS"), QStringLiteral("02/01/2020 08:00:00"), autrePoste),
+                              ligne(QStringLiteral("DUPONT S.A."), QStringLiteral("03/01/2020 08:00:00"))});
         ecrisDossier(dossiers + QStringLiteral("POINTS###02.01.2020 08-00-00.xml"), QString(), {});
+        // A name an older release wrote, which today's cleaning would change.
+        ecrisDossier(dossiers + QStringLiteral("DUPONT S.A.###03-01-2020 08-00-00.xml"), QString(), {});
         IndexDossiers index(dossiers, poste);
         QVERIFY(index.charge());
         const IndexDossiers::Selection perdu = index.selectionne(0, 0);
@@ -234,6 +244,7 @@ private slots:
         const IndexDossiers::Selection points = index.selectionne(1, 0);
         QCOMPARE(points.fichier, QStringLiteral("POINTS###02.01.2020 08-00-00.xml"));
         QCOMPARE(points.verrou, autrePoste);
+        QCOMPARE(index.selectionne(2, 0).fichier, QStringLiteral("DUPONT S.A.###03-01-2020 08-00-00.xml"));
     }
 
     void supprimeEtArchive()
