@@ -2,7 +2,8 @@
 // ROOT/Ordival, for the benchmarks and for trying the program on a full-size data set.
 //
 // Deterministic: dossier i is the same whatever N and on every run (our own random generator,
-// dates counted back from a fixed day), so a corpus of 100 is the start of one of 10 000.
+// dates counted back from a fixed day), so a corpus of 100 is the start of one of 10 000; only
+// the picture paths, which are full paths, depend on ROOT.
 // Every file is written by the program's own code: the dossiers through the XML binding, the
 // index through the table snapshot and the numbering file through the dossier store.
 #include "TextesCorpus.h"
@@ -25,7 +26,8 @@ using namespace corpus;
 class Alea
 {
 public:
-    explicit Alea(quint64 graine) : m_etat(graine * 0x9E3779B97F4A7C15ull + 0x5DEECE66Dull) {}
+    // The seed is mixed first: seeds 1, 2, 3 ... would otherwise give the same sequence shifted.
+    explicit Alea(quint64 graine) : m_etat(graine) { m_etat = suivant(); }
     quint64 suivant()
     {
         quint64 z = (m_etat += 0x9E3779B97F4A7C15ull);
