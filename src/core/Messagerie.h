@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The one way the program asks and tells the user something modally: error (OK),
 // warning (OK or Yes/No), information (OK), confirmation (Yes/No or OK/Cancel).
@@ -18,6 +19,22 @@ public:
     virtual bool confirmationOkAnnuler(const QString &texte) = 0;
     // The system beep that refuses a key or a cell entry.
     virtual void bip() {}
+
+    // A richer question (a task dialog): a title, a main instruction, a content, the captions
+    // of its buttons, an optional footer and expandable details. Returns the index of the
+    // button chosen, or `defaut` when the dialog is closed otherwise.
+    struct Tache
+    {
+        QString titre;
+        QString instruction;
+        QString contenu;
+        QStringList boutons;
+        int defaut = 0;
+        QString pied;
+        QString details;
+        bool avertissement = false;
+    };
+    virtual int tache(const Tache &t) { return t.defaut; }
 
     static Messagerie &courante();
     // Installs m as the current one (not owned); nullptr restores the default.

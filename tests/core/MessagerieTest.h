@@ -22,4 +22,10 @@ public:
     bool confirmationOuiNon(const QString &t, const QString &) override { messages << QStringLiteral("confirmation: ") + t; return reponse; }
     bool confirmationOkAnnuler(const QString &t) override { messages << QStringLiteral("confirmation: ") + t; return reponse; }
     void bip() override { ++bips; }
+    int choixTache = -1;   // the button chosen in task dialogs; -1: their default
+    int tache(const Tache &t) override
+    {
+        messages << QStringLiteral("tache: ") + t.instruction;
+        return choixTache >= 0 ? choixTache : t.defaut;
+    }
 };

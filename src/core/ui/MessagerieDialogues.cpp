@@ -55,3 +55,22 @@ void MessagerieDialogues::bip()
 {
     QApplication::beep();
 }
+
+int MessagerieDialogues::tache(const Tache &t)
+{
+    QMessageBox box(t.avertissement ? QMessageBox::Warning : QMessageBox::Information, t.titre.isEmpty() ? QStringLiteral("Ordival") : t.titre,
+                    t.instruction, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(t.pied.isEmpty() ? t.contenu : t.contenu + QStringLiteral("\n\n") + t.pied);
+    if (!t.details.isEmpty())
+        box.setDetailedText(t.details);
+    QList<QAbstractButton *> boutons;
+    for (int i = 0; i < t.boutons.size(); ++i)
+        boutons << box.addButton(t.boutons[i], QMessageBox::AcceptRole);
+    if (t.defaut >= 0 && t.defaut < boutons.size())
+        box.setDefaultButton(static_cast<QPushButton *>(boutons[t.defaut]));
+    if (t.defaut >= 0 && t.defaut < boutons.size())
+        box.setEscapeButton(boutons[t.defaut]);
+    box.exec();
+    const int choisi = int(boutons.indexOf(box.clickedButton()));
+    return choisi >= 0 ? choisi : t.defaut;
+}

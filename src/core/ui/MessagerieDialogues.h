@@ -14,4 +14,5 @@ public:
     bool confirmationOuiNon(const QString &texte, const QString &titre = {}) override;
     bool confirmationOkAnnuler(const QString &texte) override;
     void bip() override;
+    int tache(const Tache &t) override;
 };

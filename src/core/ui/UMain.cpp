@@ -1,26 +1,241 @@
 #include "UMain.h"
 
+#include "Icones.h"
 #include "Placement.h"
+#include "Ruban.h"
+#include "Themes.h"
+#include "UAfficherInfo.h"
+#include "USplash.h"
+#include "browse/IndexDossiers.h"
+#include "catalogue/TextesConditions.h"
+#include "catalogue/ui/USaisieValeur.h"
+#include "core/Messagerie.h"
+#include "core/SiteWeb.h"
 #include "core/UDmFonction.h"
+#include "core/Utilitaires.h"
+#include "dossier/SessionDossier.h"
+#include "dossier/UDmGestion.h"
+#include "editing/DocumentEdite.h"
+#include "editing/ui/UFrameClient.h"
+#include "editing/ui/UFrameDocument.h"
+#include "editing/ui/UFrameListeDocument.h"
+#include "output/UnitStyle.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+TDMFonction &fonction()
+{
+    return TDMFonction::instance();
+}
+} // namespace
 
 TFormMainORV::TFormMainORV(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormMainORV"));
     setWindowTitle(QStringLiteral("Ordival"));
-    auto *vide = new QLabel(this);
-    vide->setAlignment(Qt::AlignCenter);
-    setCentralWidget(vide);
     // Never saved, the placement restores at 140 x 140: the minimum keeps the window usable.
     setMinimumSize(900, 560);
+
+    TDMFonction &f = fonction();
+    m_gestion = TDMGestion::existe() ? nullptr : std::make_unique<TDMGestion>(f);
+    TDMGestion &gestion = TDMGestion::instance();
+    m_index = std::make_unique<IndexDossiers>(f.CheminDossiers, f.IdentifiantPoste);
+    m_document = std::make_unique<TDocumentEdite>(f.reglages);
+    m_session = std::make_unique<TSessionDossier>(gestion, *m_index, *m_document, f.reglages);
+    m_textes = std::make_unique<TextesConditions>();
+    m_textes->charge(TextesConditions::cheminParDefaut());
+
+    // The themes and the ribbon first: every control then takes the theme's palette.
+    appliqueTheme(f.reglages.NumTheme);
+    auto *centre = new QWidget(this);
+    auto *v = new QVBoxLayout(centre);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    m_ruban = new Ruban(centre);
+    m_ruban->setObjectName(QStringLiteral("Ruban"));
+    creeRuban();
+    v->addWidget(m_ruban);
+
+    m_frameListe = new TFrameListeDocument(centre);
+    m_frameClient = new TFrameclient(f.reglages, centre);
+    m_frameDocument = new TFrameDocument(*m_document, f.reglages, centre);
+    v->addWidget(m_frameListe);
+    v->addWidget(m_frameClient);
+    v->addWidget(m_frameDocument, 1);
+    setCentralWidget(centre);
+
+    m_info = new TFormAfficherInfo(this);
+    m_saisieValeur = new TFormSaisieValeur(this);
+    m_frameDocument->demandeValeur = [this](const QString &legende, const QString &unite, double valeur) {
+        return m_saisieValeur->demande(legende, unite, valeur);
+    };
+    m_frameDocument->texteConditionSuivant = [this](int &position, const QString &type) -> QString {
+        return m_textes->texteSuivant(position, type).value_or(QString());
+    };
+    TStyle styles(f.CheminDatas + TStyle::nomFichier());
+    styles.cree();
+    QStringList codes;
+    for (const StyleLigne &s : styles.styles())
+        codes << s.code;
+    m_frameDocument->setStyles(codes);
+    m_frameDocument->appliqueReglagesGrille();
+
+    connect(m_frameListe, &TFrameListeDocument::documentChoisi, this, &TFormMainORV::ouvreDocumentListe);
+    connect(m_frameDocument, &TFrameDocument::celluleModifiee, this, &TFormMainORV::majFermerSansEnregistrer);
+    connect(m_frameDocument, &TFrameDocument::aideDemandee, this, &TFormMainORV::aide);
+
+    choisitTypeDocument = [this] { return dialogueTypeDocument(); };
+
+    // Keys typed anywhere follow the close-without-saving switch; the wheel never changes values.
+    qApp->installEventFilter(this);
+    etatDossier(false);
+    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
 }
 
 TFormMainORV::~TFormMainORV()
 {
+    qApp->removeEventFilter(this);
     sauvePlacement(this, true);
+}
+
+void TFormMainORV::creeRuban()
+{
+    const auto cmd = [this](GroupeRuban *g, const QString &legende, const QString &icone, const QString &nom, const QString &bulle,
+                            auto action) {
+        BoutonRuban *b = g->ajouteBouton(legende, icones::icone(icone), nom, bulle);
+        b->setToolTipDuration(4000);
+        if constexpr (!std::is_same_v<decltype(action), std::nullptr_t>)
+            connect(b, &QToolButton::clicked, this, action);
+        else
+            b->setEnabled(false); // its window comes with a later release of this program
+        return b;
+    };
+    const auto bordereaux = [&](PageRuban *page, const QString &titre, const QString &suffixe) {
+        GroupeRuban *g = page->ajouteGroupe(titre, QStringLiteral("GroupeBordereaux") + suffixe);
+        cmd(g, QStringLiteral("Pricora"), QStringLiteral("bordereau"), QStringLiteral("BtPricora") + suffixe, QStringLiteral("Bordereaux de prix"), nullptr);
+        cmd(g, QStringLiteral("Tarifex"), QStringLiteral("bibliotheque"), QStringLiteral("BtTarifex") + suffixe, QStringLiteral("Bibliothèque de prix"), nullptr);
+        cmd(g, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("BtAideBordereaux") + suffixe, QStringLiteral("Aide"), [this] { aide(2007); });
+        return g;
+    };
+
+    PageRuban *gestion = m_ruban->ajoutePage(QStringLiteral("Gestion"), QStringLiteral("PageGestion"));
+    GroupeRuban *dossiers = gestion->ajouteGroupe(QStringLiteral("Dossiers"));
+    cmd(dossiers, QStringLiteral("Nouveau"), QStringLiteral("dossier-nouveau"), QStringLiteral("BT_Dossier_Nouveau"), QStringLiteral("Nouveau dossier"), [this] { BT_Dossier_NouveauClick(); });
+    cmd(dossiers, QStringLiteral("Selection"), QStringLiteral("dossier-ouvrir"), QStringLiteral("BT_Dossier_Ouvrir"), QStringLiteral("Ouvrir un dossier"), [this] { BT_Dossier_OuvrirClick(); });
+    cmd(dossiers, QStringLiteral("Fermer"), QStringLiteral("dossier-fermer"), QStringLiteral("BT_Dossier_Fermer"), QStringLiteral("Enregistrer et fermer le dossier"), [this] { BT_Dossier_FermerClick(); });
+    cmd(dossiers, QStringLiteral("Bilan du dossier"), QStringLiteral("bilan"), QStringLiteral("BT_Balance"), QStringLiteral("Bilan du dossier"), nullptr);
+    cmd(dossiers, QStringLiteral("Enregistrer"), QStringLiteral("enregistrer"), QStringLiteral("Bt_Sauver"), QStringLiteral("Enregistrer le dossier"), [this] { Bt_SauverClick(); });
+    cmd(dossiers, QStringLiteral(" Fermer SANS enregistrer"), QStringLiteral("fermer-sans-enregistrer"), QStringLiteral("BT_Fermer_Sans_Enreg"), QStringLiteral("Fermer le dossier sans enregistrer les dernières modifications"), [this] { BT_Fermer_Sans_EnregClick(); });
+    bordereaux(gestion, QStringLiteral("Bordereaux et bases de prix"), QStringLiteral("1"));
+
+    PageRuban *document = m_ruban->ajoutePage(QStringLiteral("Document"), QStringLiteral("PageDocument"));
+    GroupeRuban *docs = document->ajouteGroupe(QStringLiteral("Documents"));
+    cmd(docs, QStringLiteral("Nouveau"), QStringLiteral("document-nouveau"), QStringLiteral("BT_AjouterDocument"), QStringLiteral("Ajouter un document au dossier"), [this] { BT_AjouterDocumentClick(); });
+    cmd(docs, QStringLiteral("Supprimer"), QStringLiteral("document-supprimer"), QStringLiteral("BT_SupprimerDocument"), QStringLiteral("Supprimer le document affiché"), [this] { BT_SupprimerDocumentClick(); });
+    GroupeRuban *envoi = document->ajouteGroupe(QStringLiteral("Envoyer vers"));
+    cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"), QStringLiteral("Imprimer le document"), nullptr);
+    cmd(envoi, QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("BT_envoyer2"), QStringLiteral("Enregistrer le document en PDF"), [this] { BT_envoyerClick(2); });
+    cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), nullptr);
+    cmd(envoi, QStringLiteral("XLS"), QStringLiteral("tableur"), QStringLiteral("BT_Exp_excel"), QStringLiteral("Exporter le document vers un tableur"), nullptr);
+    GroupeRuban *bordDoc = bordereaux(document, QStringLiteral("Bordereaux et bases  de prix"), QStringLiteral("2"));
+    bordDoc->setVisible(!fonction().reglages.ForceSuisse);
+    GroupeRuban *corrections = document->ajouteGroupe(QStringLiteral("Corrections"));
+    cmd(corrections, QStringLiteral("Dictionnaire Orthographique"), QStringLiteral("dictionnaire"), QStringLiteral("Btn_Dico"), QStringLiteral("Dictionnaire orthographique"), nullptr);
+
+    PageRuban *outils = m_ruban->ajoutePage(QStringLiteral("Outils"), QStringLiteral("PageOutils"));
+    GroupeRuban *o = outils->ajouteGroupe(QStringLiteral("Outils"));
+    cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), nullptr);
+    cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), nullptr);
+    cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"), [] {
+        if (!util::lanceCalculatrice()) {
+            Messagerie::courante().bip();
+            Messagerie::courante().erreur(QStringLiteral("Erreur lors de l'appel de la calculatrice !!!"));
+        }
+    });
+    cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
+    cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), nullptr);
+    cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), nullptr);
+    GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
+    cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"), nullptr);
+    cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), nullptr);
+    cmd(sauvegarde, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("Btn_Aide"), QStringLiteral("Aide"), [this] { aide(2006); });
+    GroupeRuban *cerfa = outils->ajouteGroupe(QStringLiteral("Attestation TVA Réduite"));
+    cmd(cerfa, QStringLiteral("13947 Normale"), QStringLiteral("attestation"), QStringLiteral("CerfaNormale"), QStringLiteral("Attestation normale"), nullptr);
+    cmd(cerfa, QStringLiteral("13948 Simplifiée"), QStringLiteral("attestation"), QStringLiteral("CerfaSimplifiee"), QStringLiteral("Attestation simplifiée"), nullptr);
+
+    PageRuban *config = m_ruban->ajoutePage(QStringLiteral("Configuration et assistance"), QStringLiteral("PageConfiguration"));
+    GroupeRuban *aideGroupe = config->ajouteGroupe(QStringLiteral("Aide"));
+    BoutonRuban *boutonAide = aideGroupe->ajouteBouton(QStringLiteral("Aide"), icones::icone(QStringLiteral("aide")), QStringLiteral("BtMenuAide"), QStringLiteral("Aide et assistance"));
+    Ruban::attacheMenu(boutonAide, creeMenuAide());
+    cmd(aideGroupe, QStringLiteral("Mise à jour"), QStringLiteral("mise-a-jour"), QStringLiteral("GButNouveau"), QStringLiteral("Rechercher une mise à jour"), nullptr);
+    GroupeRuban *configurer = config->ajouteGroupe(QStringLiteral("Configurer"));
+    cmd(configurer, QStringLiteral("Mise en  page"), QStringLiteral("mise-en-page"), QStringLiteral("BT_CONF_ENTETE"), QStringLiteral("Page d'entête de l'entreprise"), nullptr);
+    cmd(configurer, QStringLiteral("Conditions de vente"), QStringLiteral("conditions"), QStringLiteral("btn_Message"), QStringLiteral("Textes des conditions de ventes"), [this] { btn_MessageClick(); });
+    cmd(configurer, QStringLiteral("Réseau"), QStringLiteral("reseau"), QStringLiteral("btn_Reseau"), QStringLiteral("Réseau"), nullptr)->setVisible(false);
+    cmd(configurer, QStringLiteral("Catalogue des prix"), QStringLiteral("catalogue"), QStringLiteral("btn_Catalogue"), QStringLiteral("Catalogue des prix"), nullptr);
+    cmd(configurer, QStringLiteral("Programme"), QStringLiteral("programme"), QStringLiteral("BtnConfigProg"), QStringLiteral("Réglages du programme"), nullptr);
+}
+
+QMenu *TFormMainORV::creeMenuAide()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("MenuAide"));
+    menu->addAction(QStringLiteral("Aide en ligne"), this, [this] { aide(2000); });
+    menu->addAction(QStringLiteral("Tutoriels Vidéos"), this, [this] { aide(1001); });
+    menu->addAction(QStringLiteral("Nouveautés"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/redir/new"))); });
+    QAction *depannage = menu->addAction(QStringLiteral("Dépannages courants"), this, [this] {
+        if (m_session->ouvert())
+            Messagerie::courante().information(QStringLiteral("Commencez par fermer le dossier courant pour éxecuter une opération de dépannage"));
+    });
+    depannage->setObjectName(QStringLiteral("ActionDepannages"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Assistance"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/AssistanceKMR"))); });
+    menu->addAction(QStringLiteral("Assistance en ligne"), this, [] {
+        // The remote-assistance program is an outside program delivered beside this one.
+        const QString programme = fonction().CheminDocs + QStringLiteral("TeamViewerQS_fr.exe");
+        if (!QFileInfo(programme).isExecutable() || !QProcess::startDetached(programme, {}))
+            Messagerie::courante().information(QStringLiteral("Le programme d'assistance en ligne n'est pas installé sur cet ordinateur."));
+    });
+    menu->addAction(QStringLiteral("Nos coordonnées"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/redir/contact"))); });
+    menu->addAction(QStringLiteral("Ecrivez-nous"), this, [] { util::ouvreAdresseWeb(siteweb::mailContact()); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("A Propos..."), this, [this] {
+        auto *apropos = new TFormSplash(fonction().VersionProgramme, this);
+        apropos->setWindowModality(Qt::ApplicationModal);
+        apropos->show();
+    });
+    return menu;
+}
+
+void TFormMainORV::aide(int numero)
+{
+    fonction().aideEnLigne(numero);
+}
+
+void TFormMainORV::etatDossier(bool ouvert)
+{
+    for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau"})
+        m_ruban->activeCommande(QLatin1String(nom), !ouvert);
+    for (const char *nom : {"BT_Dossier_Fermer", "Bt_Sauver"})
+        m_ruban->activeCommande(QLatin1String(nom), ouvert);
+    PageRuban *document = m_ruban->page(1);
+    m_ruban->montrePage(document, ouvert);
+    m_ruban->activePage(ouvert ? document : m_ruban->page(0));
+    m_frameClient->setActif(ouvert);
+}
+
+void TFormMainORV::majFermerSansEnregistrer()
+{
+    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), m_session->ouvert() && !m_session->sansNom());
 }
 
 void TFormMainORV::showEvent(QShowEvent *event)
@@ -33,11 +248,35 @@ void TFormMainORV::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
+bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty())
+        majFermerSansEnregistrer();
+    // The wheel never changes a value by accident (drop-downs, dates); lists still scroll.
+    if (event->type() == QEvent::Wheel && !w->inherits("QAbstractScrollArea")
+        && !(w->parentWidget() && w->parentWidget()->inherits("QAbstractScrollArea")))
+        return true;
+    if (event->type() == QEvent::WindowActivate && watched == this && !m_premiereActivationFaite) {
+        m_premiereActivationFaite = true;
+        QMetaObject::invokeMethod(this, &TFormMainORV::premiereActivation, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFormMainORV::closeEvent(QCloseEvent *event)
 {
+    if (m_session->ouvert())
+        BT_Dossier_FermerClick();
+    const bool quitte = m_session->fermetureAutorisee && fonction().confirme(QStringLiteral("Voulez-vous vraiment quitter ?"));
     // The settings go back to the file at every quit request.
-    if (TDMFonction::existe())
-        TDMFonction::instance().sauveReglages();
+    fonction().sauveReglages();
+    if (!quitte) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -1,7 +1,25 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
 
-// The main window of the program.
+class Ruban;
+class QMenu;
+class TDMGestion;
+class IndexDossiers;
+class TDocumentEdite;
+class TSessionDossier;
+class TextesConditions;
+class TFrameDocument;
+class TFrameListeDocument;
+class TFrameclient;
+class TFormAfficherInfo;
+class TFormSaisieValeur;
+
+// The main window: the command ribbon above the document list, the client header and the
+// document editor of the open dossier. It runs the dossier commands and hands documents to
+// the output, and holds the secondary windows.
 class TFormMainORV : public QMainWindow
 {
     Q_OBJECT
@@ -12,10 +30,73 @@ public:
     // Brings the window to the front, restoring it when minimised (a second start asked for it).
     void viensDevant();
 
+    Ruban *ruban() const { return m_ruban; }
+    TFrameDocument *frameDocument() const { return m_frameDocument; }
+    TFrameListeDocument *frameListe() const { return m_frameListe; }
+    TFrameclient *frameClient() const { return m_frameClient; }
+    TSessionDossier &session() const { return *m_session; }
+    TDocumentEdite &document() const { return *m_document; }
+
+    // What the document-type dialog answered: the type code and the number chosen.
+    struct ChoixDocument
+    {
+        QString type;
+        QString numero;
+    };
+    // The dialogs the commands open; tests replace them with their own answers.
+    std::function<std::optional<ChoixDocument>()> choisitTypeDocument;
+    // The dossier file to open (file name in the dossier folder), empty when cancelled.
+    std::function<QString()> choisitDossier;
+    // The company details window (header page setup).
+    std::function<void()> configureEntreprise;
+    // Where to write a PDF, empty when cancelled.
+    std::function<QString(const QString &propose)> choisitFichierPdf;
+
+    // The commands of the ribbon.
+    void BT_Dossier_NouveauClick();
+    void BT_Dossier_OuvrirClick();
+    void BT_Dossier_FermerClick();
+    void Bt_SauverClick();
+    void BT_Fermer_Sans_EnregClick();
+    void BT_AjouterDocumentClick();
+    void BT_SupprimerDocumentClick();
+    void BT_envoyerClick(int tag);
+    void btn_MessageClick();
+    // Opens a dossier file of the dossier folder (what the selection window hands over).
+    void ouvreDossier(const QString &fichier, bool copie);
+    // The first activation: welcome and VAT question on a first run.
+    void premiereActivation();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void creeRuban();
+    QMenu *creeMenuAide();
+    void etatDossier(bool ouvert);
+    void majFermerSansEnregistrer();
+    void ouvreDocumentListe(const QString &code, int id);
+    void rafraichitListe(bool effaceEntete);
+    void apresFermeture();
+    void montreErreurSession();
+    std::optional<ChoixDocument> dialogueTypeDocument();
+    QString premiereCondition(const QString &type);
+    void aide(int numero);
+    void ecritPdf();
+
+    std::unique_ptr<TDMGestion> m_gestion;
+    std::unique_ptr<IndexDossiers> m_index;
+    std::unique_ptr<TDocumentEdite> m_document;
+    std::unique_ptr<TSessionDossier> m_session;
+    std::unique_ptr<TextesConditions> m_textes;
+    Ruban *m_ruban = nullptr;
+    TFrameListeDocument *m_frameListe = nullptr;
+    TFrameclient *m_frameClient = nullptr;
+    TFrameDocument *m_frameDocument = nullptr;
+    TFormAfficherInfo *m_info = nullptr;
+    TFormSaisieValeur *m_saisieValeur = nullptr;
     bool m_placementRestaure = false;
+    bool m_premiereActivationFaite = false;
 };

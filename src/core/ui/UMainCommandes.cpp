@@ -1,0 +1,285 @@
+// The dossier and document commands of the main window: each asks what it must, runs the
+// sequence of the dossier session and refreshes the frames.
+#include "UMain.h"
+
+#include "Ruban.h"
+#include "UAfficherInfo.h"
+#include "catalogue/TextesConditions.h"
+#include "catalogue/ui/UChoixModele.h"
+#include "catalogue/ui/USaisieValeur.h"
+#include "catalogue/ui/UTexteMessage.h"
+#include "core/Messagerie.h"
+#include "core/UDmFonction.h"
+#include "dossier/Numerotation.h"
+#include "dossier/SessionDossier.h"
+#include "dossier/UDmGestion.h"
+#include "editing/DocumentEdite.h"
+#include "editing/DocumentsDossier.h"
+#include "editing/ListeDocuments.h"
+#include "editing/ui/UFrameClient.h"
+#include "editing/ui/UFrameDocument.h"
+#include "editing/ui/UFrameListeDocument.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+TDMFonction &fonction()
+{
+    return TDMFonction::instance();
+}
+} // namespace
+
+std::optional<TFormMainORV::ChoixDocument> TFormMainORV::dialogueTypeDocument()
+{
+    const numerotation::Proposition p = numerotation::propose(fonction().CheminDatas);
+    TFormChoixModele dialogue(this);
+    dialogue.proposeNumeros(p.devis, p.facture);
+    if (dialogue.exec() != QDialog::Accepted)
+        return std::nullopt;
+    switch (dialogue.tag()) {
+    case TFormChoixModele::Devis: return ChoixDocument{QStringLiteral("DE"), dialogue.numeroDevis()};
+    case TFormChoixModele::Facture: return ChoixDocument{QStringLiteral("FA"), dialogue.numeroFacture()};
+    case TFormChoixModele::Situation: return ChoixDocument{QStringLiteral("SI"), dialogue.numeroFacture()};
+    default: return std::nullopt;
+    }
+}
+
+QString TFormMainORV::premiereCondition(const QString &type)
+{
+    int position = 0;
+    return m_textes->texteSuivant(position, type).value_or(QString());
+}
+
+void TFormMainORV::montreErreurSession()
+{
+    if (!m_session->erreur().isEmpty())
+        Messagerie::courante().erreur(m_session->erreur());
+}
+
+void TFormMainORV::rafraichitListe(bool effaceEntete)
+{
+    m_frameListe->remplit(TDMGestion::instance().racine());
+    if (effaceEntete)
+        m_document->videEntete();
+}
+
+void TFormMainORV::BT_Dossier_NouveauClick()
+{
+    const std::optional<ChoixDocument> choix = choisitTypeDocument();
+    if (!choix)
+        return;
+    if (!m_session->nouveau(choix->type, choix->numero, premiereCondition(choix->type))) {
+        montreErreurSession();
+        return;
+    }
+    etatDossier(true);
+    m_frameClient->charge(FicheClient{});
+    m_frameListe->remplit(TDMGestion::instance().racine());
+    m_frameListe->setEtat(QString());
+    m_frameClient->setDeplie(true);
+    m_frameClient->focusCivilite();
+    majFermerSansEnregistrer();
+}
+
+void TFormMainORV::BT_Dossier_OuvrirClick()
+{
+    // The selection window hands over a file of the dossier folder.
+    if (!choisitDossier) {
+        choisitDossier = [this] {
+            const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Selection du dossier"), fonction().CheminDossiers,
+                                                                QStringLiteral("Dossiers (*.xml)"));
+            return chemin.isEmpty() ? QString() : QFileInfo(chemin).fileName();
+        };
+    }
+    const QString fichier = choisitDossier();
+    if (!fichier.isEmpty())
+        ouvreDossier(fichier, false);
+}
+
+void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
+{
+    IndexDossiers index(fonction().CheminDossiers, fonction().IdentifiantPoste);
+    index.charge();
+    QString client;
+    QString verrou = IndexDossiers::libre();
+    for (int l = 0; l < index.nombreLignes(); ++l) {
+        if (index.fichierExistant(l) == fichier) {
+            client = index.cellule(l, IndexDossiers::ColClient);
+            verrou = index.cellule(l, IndexDossiers::ColVerrou);
+        }
+    }
+    if (client.isEmpty()) {
+        const auto parties = IndexDossiers::decoupe(fichier);
+        client = parties ? parties->first : QFileInfo(fichier).completeBaseName();
+    }
+    if (verrou != IndexDossiers::libre()
+        && !Messagerie::courante().avertissementOuiNon(QStringLiteral(
+            "Ce dossier est soit ouvert sur un ordinateur de votre réseau ou mal fermé lors de sa dernière utilisation. Souhaitez-vous toutefois l'ouvrir")))
+        return;
+    if (!m_session->ouvre(client, fichier, copie)) {
+        if (m_session->refusDuplication())
+            Messagerie::courante().information(m_session->erreur());
+        else
+            montreErreurSession();
+        return;
+    }
+    etatDossier(true);
+    const NoeudDossier racine = TDMGestion::instance().racine();
+    m_frameClient->charge(FicheClient::depuis(racine.Client()));
+    m_frameListe->remplit(racine);
+    m_frameListe->setEtat(racine.Client().Etat());
+    setWindowTitle(QStringLiteral("Ordival - ") + m_session->nom());
+    const int nombre = m_frameListe->nombreDocuments();
+    if (nombre == 0) {
+        BT_AjouterDocumentClick();
+    } else if (nombre == 1) {
+        const auto &ligne = m_frameListe->modele().ligne(0);
+        m_frameListe->selectionne(ligne.id);
+        ouvreDocumentListe(ligne.code, ligne.id);
+    } else {
+        m_frameListe->setDeplie(true);
+    }
+    fonction().reglages.LargeurLibelle = std::max(100, fonction().reglages.LargeurLibelle);
+    m_frameDocument->appliqueReglagesGrille();
+    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), true);
+}
+
+void TFormMainORV::ouvreDocumentListe(const QString &code, int id)
+{
+    NoeudDossier racine = TDMGestion::instance().racine();
+    if (m_document->edition()) {
+        m_frameDocument->termineSaisie();
+        m_document->SauveDocument(racine);
+        m_document->ActiveEdition(false);
+        rafraichitListe(false);
+        m_frameListe->selectionne(id);
+    }
+    m_document->setTypeDocument(code);
+    QString erreur;
+    if (!m_document->ChargeDocument(racine, id, &erreur))
+        Messagerie::courante().erreur(erreur);
+    m_document->ActiveEdition(true);
+    m_frameDocument->afficheEntete();
+    m_ruban->activePage(m_ruban->page(1));
+}
+
+void TFormMainORV::Bt_SauverClick()
+{
+    m_frameDocument->termineSaisie();
+    const FicheClient client = m_frameClient->fiche();
+    if (client.nom.trimmed().isEmpty()) {
+        m_session->fermetureAutorisee = false;
+        Messagerie::courante().avertissement(QStringLiteral("Pour enregistrer un document, vous devez d'abord saisir un nom de client."));
+        return;
+    }
+    m_info->montre(QStringLiteral("Enregistrement en cours"));
+    const bool ok = m_session->enregistre(client, m_frameListe->etat());
+    if (ok) {
+        rafraichitListe(false);
+        m_frameListe->selectionne(m_document->idDocument);
+        setWindowTitle(QStringLiteral("Ordival - ") + m_session->nom());
+        m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
+    }
+    m_info->cacheApres(500);
+    montreErreurSession();
+}
+
+void TFormMainORV::apresFermeture()
+{
+    m_frameListe->vide();
+    m_frameClient->efface();
+    m_frameClient->setActif(false);
+    etatDossier(false);
+    setWindowTitle(QStringLiteral("Ordival"));
+    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
+}
+
+void TFormMainORV::BT_Dossier_FermerClick()
+{
+    if (!m_session->ouvert()) {
+        m_session->fermetureAutorisee = true;
+        return;
+    }
+    m_frameDocument->termineSaisie();
+    const FicheClient client = m_frameClient->fiche();
+    bool sansNomAccepte = false;
+    if (client.nom.trimmed().isEmpty()) {
+        Messagerie::Tache t;
+        t.titre = QStringLiteral("Attention !");
+        t.instruction = QStringLiteral("Ce document n'a pas encore de nom de client et ne pourra donc pas être enregistré!\n  \nQue voulez-vous faire ?");
+        t.pied = QStringLiteral("En annulant, vous pourrez aller saisir le nom du client et ainsi enregistrer le document.");
+        t.boutons = {QStringLiteral("Fermer SANS enregistrer"), QStringLiteral("Annuler")};
+        t.defaut = 1;
+        t.avertissement = true;
+        if (Messagerie::courante().tache(t) != 0) {
+            m_session->fermetureAutorisee = false;
+            return;
+        }
+        sansNomAccepte = true;
+    } else {
+        m_info->montre(QStringLiteral("Enregistrement en cours"));
+    }
+    const bool ok = m_session->ferme(client, m_frameListe->etat(), sansNomAccepte);
+    if (ok)
+        apresFermeture();
+    if (!sansNomAccepte)
+        m_info->cacheApres(500);
+    montreErreurSession();
+}
+
+void TFormMainORV::BT_Fermer_Sans_EnregClick()
+{
+    m_session->fermeSansEnregistrer();
+    apresFermeture();
+    montreErreurSession();
+}
+
+void TFormMainORV::BT_AjouterDocumentClick()
+{
+    const std::optional<ChoixDocument> choix = choisitTypeDocument();
+    if (!choix)
+        return;
+    m_frameDocument->termineSaisie();
+    bool derivee = false;
+    if (choix->type == QStringLiteral("SI") && documents::DerniereSituation(TDMGestion::instance().racine()) > 0)
+        derivee = Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous créer automatiquement la situation ?"));
+    const int id = m_session->ajouteDocument(choix->type, choix->numero, premiereCondition(choix->type), derivee);
+    rafraichitListe(false);
+    if (id > 0)
+        m_frameListe->selectionne(id);
+    m_frameDocument->afficheEntete();
+    m_frameDocument->focusTitre();
+    montreErreurSession();
+}
+
+void TFormMainORV::BT_SupprimerDocumentClick()
+{
+    if (!m_document->edition())
+        return;
+    m_frameDocument->lisEntete();
+    if (!Messagerie::courante().confirmationOkAnnuler(m_session->questionSuppression()))
+        return;
+    m_session->supprimeDocument();
+    rafraichitListe(false);
+    majFermerSansEnregistrer();
+}
+
+void TFormMainORV::btn_MessageClick()
+{
+    TFormTexteMessage fenetre(*m_textes, TextesConditions::cheminParDefaut(), this);
+    fenetre.exec();
+}
+
+void TFormMainORV::BT_envoyerClick(int tag)
+{
+    if (!m_document->edition()) {
+        Messagerie::courante().avertissement(QStringLiteral("Pas de document(devis ou facture) d'affiché !\r\nCommencez par en selectionner un dans la liste des documents"));
+        return;
+    }
+    m_frameDocument->termineSaisie();
+    m_document->NormalisePrix();
+    m_document->CalculTotaux();
+    if (tag == 2)
+        ecritPdf();
+}

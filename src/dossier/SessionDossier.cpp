@@ -1,0 +1,343 @@
+#include "SessionDossier.h"
+
+#include "UDmGestion.h"
+#include "core/Reglages.h"
+#include "core/UDmFonction.h"
+#include "editing/DocumentEdite.h"
+#include "editing/DocumentsDossier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TSessionDossier::TSessionDossier(TDMGestion &gestion, IndexDossiers &index, TDocumentEdite &document, Reglages &reglages)
+    : m_gestion(gestion)
+    , m_index(index)
+    , m_doc(document)
+    , m_reglages(reglages)
+{
+}
+
+bool TSessionDossier::sansNom() const
+{
+    return m_nom == m_gestion.nomSansNom();
+}
+
+void TSessionDossier::ajouteErreur(const QString &message)
+{
+    if (message.isEmpty())
+        return;
+    if (!m_erreur.isEmpty())
+        m_erreur += QLatin1Char('\n');
+    m_erreur += message;
+}
+
+bool TSessionDossier::nouveau(const QString &type, const QString &numero, const QString &conditions)
+{
+    m_erreur.clear();
+    QString e;
+    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
+        ajouteErreur(e);
+    const QString chemin = m_gestion.cheminSansNom();
+    if (m_gestion.estActif() && !m_gestion.desactive(&e)) {
+        ajouteErreur(e);
+        return false;
+    }
+    if (!TDMGestion::creeDossierVide(chemin, QStringLiteral("Dossier"), &e)) {
+        ajouteErreur(e);
+        return false;
+    }
+    m_gestion.lie(chemin);
+    if (!m_gestion.active(&e)) {
+        ajouteErreur(e);
+        return false;
+    }
+    m_nom = m_gestion.nomSansNom();
+    m_fichier.clear();
+    m_ouvert = true;
+    m_doc.prepareNouveau(type, numero, conditions);
+    return true;
+}
+
+bool TSessionDossier::ouvre(const QString &client, const QString &fichier, bool copie)
+{
+    m_erreur.clear();
+    m_refusDuplication = false;
+    if (client.isEmpty())
+        return false;
+    QString e;
+    if (!m_index.verrouille(fichier, &e))
+        ajouteErreur(e);
+    m_nom = client;
+    m_fichier = fichier;
+    m_gestion.lie(m_gestion.dossiers().dossiers + fichier);
+    if (copie && !duplique())
+        return false;
+    if (!m_gestion.active(&e)) {
+        ajouteErreur(e);
+        m_index.libere();
+        m_nom.clear();
+        m_fichier.clear();
+        return false;
+    }
+    m_ouvert = true;
+    return true;
+}
+
+bool TSessionDossier::duplique()
+{
+    QString e;
+    const QString copie = m_gestion.cheminSansNom();
+    QFile::remove(copie);
+    if (!m_gestion.active(&e)) {
+        ajouteErreur(e);
+        m_index.libere();
+        return false;
+    }
+    const int devis = m_gestion.CompteDocuments(QStringLiteral("DE"));
+    const int factures = m_gestion.CompteDocuments(QStringLiteral("FA"));
+    const int situations = m_gestion.CompteDocuments(QStringLiteral("SI"));
+    if (situations > 0 || devis > 1 || factures > 1 || (devis == 1 && factures == 1)) {
+        m_refusDuplication = true;
+        ajouteErreur(QStringLiteral("La duplication n'est possible qu'avec les dossiers ne contenant qu'un seul devis ou une seule fatcure"));
+        m_gestion.desactive();
+        m_index.libere();
+        return false;
+    }
+    const QString source = m_gestion.chemin();
+    m_gestion.desactive();
+    if (!QFile::copy(source, copie)) {
+        ajouteErreur(QStringLiteral("Impossible de copier le dossier vers %1").arg(QDir::toNativeSeparators(copie)));
+        m_index.libere();
+        return false;
+    }
+    m_index.libere();
+    m_nom = m_gestion.nomSansNom();
+    m_fichier.clear();
+    m_gestion.lie(copie);
+    if (!m_gestion.active(&e)) {
+        ajouteErreur(e);
+        return false;
+    }
+    // The copy takes the next numbers and today's date.
+    NoeudDossier racine = m_gestion.racine();
+    if (racine.DocumentS().count() > 0) {
+        const NoeudDocument premier = racine.DocumentS().item(0);
+        const QString datas = m_gestion.dossiers().datas;
+        const numerotation::Proposition p = numerotation::propose(datas);
+        bool entier = false;
+        if (devis == 1) {
+            p.devis.trimmed().toLongLong(&entier);
+            if (entier) {
+                premier.setNumero(p.devis.trimmed());
+                numerotation::enregistre(datas, QStringLiteral("DE"), p.devis.trimmed());
+            }
+        } else if (factures == 1) {
+            p.facture.trimmed().toLongLong(&entier);
+            if (entier) {
+                premier.setNumero(p.facture.trimmed());
+                numerotation::enregistre(datas, QStringLiteral("FA"), p.facture.trimmed());
+            }
+        }
+        premier.setDate(QDateTime::currentDateTime());
+    }
+    // The copy opens like any dossier: its tree is written and read again.
+    if (!m_gestion.desactive(&e))
+        ajouteErreur(e);
+    return true;
+}
+
+void TSessionDossier::copieSecurite()
+{
+    TableSnapshot t;
+    const QList<QStringList> textes = m_doc.GridDoc().textes();
+    t.entetes = textes.value(0);
+    t.largeurs = QList<int>{m_reglages.LargeurLibelle, 70, 45, 70, 80, 40, 80, 120, 40};
+    t.lignes = textes.mid(1);
+    QString e;
+    if (!m_gestion.ecritCopieSecurite(m_nom, t, &e))
+        ajouteErreur(e);
+}
+
+ResumeDossier TSessionDossier::resume(const QString &etat)
+{
+    ResumeDossier r = ResumeDossier::du(m_gestion.racine());
+    r.etat = etat.trimmed();
+    return r;
+}
+
+bool TSessionDossier::metIndexAJour(const QString &client, const ResumeDossier &r, bool lier)
+{
+    QString e;
+    if (!sansNom()) {
+        if (!m_index.metAJour(r, m_fichier, &e))
+            ajouteErreur(e);
+        if (m_nom != client) {
+            const std::optional<QString> nouveau = m_index.renomme(m_fichier, client, &e);
+            if (!nouveau) {
+                ajouteErreur(e);
+                return false;
+            }
+            m_fichier = *nouveau;
+            m_nom = client;
+        }
+    } else {
+        const std::optional<QString> nouveau = m_index.ajoute(client, r, &e);
+        if (!nouveau) {
+            ajouteErreur(e);
+            return false;
+        }
+        m_fichier = *nouveau;
+        m_nom = client;
+    }
+    if (lier)
+        m_gestion.lie(m_gestion.dossiers().dossiers + m_fichier);
+    return true;
+}
+
+bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
+{
+    m_erreur.clear();
+    if (!m_ouvert)
+        return false;
+    if (client.nom.trimmed().isEmpty()) {
+        ajouteErreur(QStringLiteral("Pour enregistrer un document, vous devez d'abord saisir un nom de client."));
+        fermetureAutorisee = false;
+        return false;
+    }
+    copieSecurite();
+    if (m_doc.edition())
+        m_doc.SauveDocument(m_gestion.racine());
+    client.stocke(m_gestion.racine().Client(), etat);
+    const ResumeDossier r = resume(etat);
+    QString e;
+    if (!m_gestion.desactive(&e)) {
+        // The dossier stays open with everything in it; nothing was lost.
+        ajouteErreur(e);
+        fermetureAutorisee = false;
+        return false;
+    }
+    const bool indexe = metIndexAJour(client.nom.trimmed(), r, true);
+    if (!m_gestion.active(&e))
+        ajouteErreur(e);
+    fermetureAutorisee = indexe;
+    return indexe;
+}
+
+void TSessionDossier::fermeEtat()
+{
+    m_ouvert = false;
+    m_nom.clear();
+    m_fichier.clear();
+    m_doc.ActiveEdition(false);
+}
+
+bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool sansNomAccepte)
+{
+    m_erreur.clear();
+    if (!m_ouvert) {
+        fermetureAutorisee = true;
+        return true;
+    }
+    QString e;
+    if (client.nom.trimmed().isEmpty()) {
+        if (!sansNomAccepte) {
+            fermetureAutorisee = false;
+            return false;
+        }
+        if (m_doc.edition())
+            m_doc.SauveDocument(m_gestion.racine());
+        if (!m_gestion.desactive(&e)) {
+            ajouteErreur(e);
+            fermetureAutorisee = false;
+            return false;
+        }
+        fermeEtat();
+        fermetureAutorisee = true;
+        return true;
+    }
+    copieSecurite();
+    if (m_doc.edition())
+        m_doc.SauveDocument(m_gestion.racine());
+    client.stocke(m_gestion.racine().Client(), etat);
+    const ResumeDossier r = resume(etat);
+    if (!m_gestion.desactive(&e)) {
+        ajouteErreur(e);
+        fermetureAutorisee = false;
+        return false;
+    }
+    metIndexAJour(client.nom.trimmed(), r, false);
+    fermeEtat();
+    fermetureAutorisee = true;
+    return true;
+}
+
+bool TSessionDossier::fermeSansEnregistrer()
+{
+    m_erreur.clear();
+    if (!m_ouvert)
+        return true;
+    TDMFonction *f = TDMFonction::existe() ? &TDMFonction::instance() : nullptr;
+    if (f)
+        f->Abandon = true;
+    m_doc.ActiveEdition(false);
+    QString e;
+    if (!m_index.libere(&e))
+        ajouteErreur(e);
+    // What the tree already holds (a deleted document, a derived progress invoice) is written.
+    if (!m_gestion.desactive(&e))
+        ajouteErreur(e);
+    fermeEtat();
+    fermetureAutorisee = true;
+    if (f)
+        f->Abandon = false;
+    return true;
+}
+
+int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, const QString &conditions, bool derivee)
+{
+    m_erreur.clear();
+    QString e;
+    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
+        ajouteErreur(e);
+    NoeudDossier racine = m_gestion.racine();
+    if (m_doc.edition()) {
+        m_doc.SauveDocument(racine);
+        m_doc.ActiveEdition(false);
+    }
+    if (type == QStringLiteral("SI") && derivee) {
+        const int source = documents::DerniereSituation(racine);
+        const int id = source > 0 ? documents::CreeSituationSuivante(racine, source) : 0;
+        if (id > 0) {
+            m_doc.setTypeDocument(QStringLiteral("SI"));
+            if (!m_doc.ChargeDocument(racine, id, &e))
+                ajouteErreur(e);
+            m_doc.numero = numero;
+            m_doc.ActiveEdition(true);
+            emit m_doc.enteteModifie();
+            return id;
+        }
+    }
+    m_doc.prepareNouveau(type, numero, conditions);
+    return 0;
+}
+
+void TSessionDossier::supprimeDocument()
+{
+    if (m_doc.idDocument >= 1)
+        m_gestion.SupprimeElement(QStringLiteral("DocumentS"), QString::number(m_doc.idDocument));
+    // Never stored again: a later save would bring the deleted document back.
+    TDMFonction *f = TDMFonction::existe() ? &TDMFonction::instance() : nullptr;
+    if (f)
+        f->Abandon = true;
+    m_doc.ActiveEdition(false);
+    if (f)
+        f->Abandon = false;
+}
+
+QString TSessionDossier::questionSuppression() const
+{
+    const QString type = m_doc.typeDocument();
+    return QStringLiteral("Confirmez la suppression ") + (type == QStringLiteral("DE") ? QStringLiteral("du ") : QStringLiteral("de la "))
+        + m_doc.nomType() + QStringLiteral(" N° : ") + m_doc.numero + QStringLiteral(" - ") + m_doc.titre;
+}
