@@ -1,5 +1,7 @@
 #include "ContenuDossier.h"
 
+#include "ResumeDossier.h"
+
 #include "core/Formats.h"
 #include "core/Utilitaires.h"
 #include "dossier/UnitDossierXML.h"
@@ -48,13 +50,10 @@ QStringList ligne(const NoeudDocument &document)
 std::optional<TableSnapshot> lis(const QString &chemin, QString *erreur)
 {
     DocumentXml document;
-    if (!document.charge(chemin, erreur))
+    if (!lisFichierDossier(document, chemin, erreur))
         return std::nullopt;
     TableSnapshot t = tableVide();
-    const NoeudDossier dossier(document);
-    if (dossier.estNul())
-        return t;
-    for (const NoeudDocument d : dossier.DocumentS())
+    for (const NoeudDocument d : NoeudDossier(document).DocumentS())
         t.lignes.append(ligne(d));
     return t;
 }

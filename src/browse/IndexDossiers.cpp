@@ -109,13 +109,19 @@ bool IndexDossiers::modifie(const Changement &changement, QString *erreur)
     VerrouFichier verrou(chemin());
     if (!verrou.prend(erreur) || !charge(erreur))
         return false;
+    // The change is made on a copy: the table held stays the file's until the save succeeds.
+    TableSnapshot table = m_table;
     QString raison;
-    if (!changement(m_table, &raison)) {
+    if (!changement(table, &raison)) {
         if (erreur)
             *erreur = raison;
         return raison.isEmpty();
     }
-    return sauve(erreur);
+    std::swap(m_table, table);
+    if (sauve(erreur))
+        return true;
+    m_table = std::move(table);
+    return false;
 }
 
 bool IndexDossiers::reinitialise(QString *erreur)
@@ -128,10 +134,14 @@ bool IndexDossiers::remplace(const TableSnapshot &table, QString *erreur)
     VerrouFichier verrou(chemin());
     if (!verrou.prend(erreur))
         return false;
-    QFile::remove(chemin());
-    m_table = table;
-    normalise(m_table);
-    return sauve(erreur) && charge(erreur);
+    // Written over the old index in one step: a failed write leaves the old one in place.
+    TableSnapshot nouvelle = table;
+    normalise(nouvelle);
+    std::swap(m_table, nouvelle);
+    if (sauve(erreur))
+        return charge(erreur);
+    m_table = std::move(nouvelle);
+    return false;
 }
 
 bool IndexDossiers::ordonne(const QList<QStringList> &ordre, QString *erreur)

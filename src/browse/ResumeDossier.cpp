@@ -2,6 +2,8 @@
 
 #include "dossier/UnitDossierXML.h"
 
+#include <QDir>
+
 ResumeDossier ResumeDossier::du(const NoeudDossier &dossier)
 {
     ResumeDossier r;
@@ -19,18 +21,24 @@ ResumeDossier ResumeDossier::du(const NoeudDossier &dossier)
     return r;
 }
 
+bool lisFichierDossier(DocumentXml &document, const QString &chemin, QString *erreur)
+{
+    if (!document.charge(chemin, erreur))
+        return false;
+    if (qstrcmp(document.racine().name(), "Dossier") != 0) {
+        if (erreur)
+            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier.").arg(QDir::toNativeSeparators(chemin));
+        return false;
+    }
+    return true;
+}
+
 std::optional<ResumeDossier> ResumeDossier::lis(const QString &chemin, QString *erreur)
 {
     DocumentXml document;
-    if (!document.charge(chemin, erreur))
+    if (!lisFichierDossier(document, chemin, erreur))
         return std::nullopt;
-    const NoeudDossier racine(document);
-    if (racine.estNul()) {
-        if (erreur)
-            *erreur = QStringLiteral("Le fichier %1 ne contient aucun dossier.").arg(chemin);
-        return std::nullopt;
-    }
-    return du(racine);
+    return du(NoeudDossier(document));
 }
 
 QString ResumeDossier::texteNumeros(const NoeudDossier &dossier)

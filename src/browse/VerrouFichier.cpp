@@ -50,14 +50,19 @@ VerrouFichier::~VerrouFichier()
 bool VerrouFichier::prend(QString *erreur)
 {
     const qint64 debut = maintenant();
+    int refus = 0;
     for (;;) {
+        m_refus.clear();
         if (essaie())
             return true;
-        bool existe = false;
-        contenu(m_chemin, &existe);
-        if (!existe && !QFileInfo::exists(QFileInfo(m_chemin).absolutePath())) {
+        // No lock file, yet none can be made: a missing or read-only folder, a full disk. A few
+        // tries tell that from a lock file removed by its holder at the wrong moment.
+        refus = m_refus.isEmpty() ? 0 : refus + 1;
+        if (refus >= 3) {
             if (erreur)
-                *erreur = QStringLiteral("Impossible de créer le fichier %1 : le dossier n'existe pas.").arg(QDir::toNativeSeparators(m_chemin));
+                *erreur = QStringLiteral("Impossible de créer le fichier %1 : %2")
+                              .arg(QDir::toNativeSeparators(m_chemin),
+                                   QFileInfo(QFileInfo(m_chemin).absolutePath()).isDir() ? m_refus : QStringLiteral("le dossier n'existe pas."));
             return false;
         }
         if (maintenant() - debut >= attenteMs) {
@@ -77,7 +82,9 @@ bool VerrouFichier::essaie()
         return true;
     QFile f(m_chemin);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        const bool ecrit = f.write(m_signature) == m_signature.size();
+        const bool ecrit = f.write(m_signature) == m_signature.size() && f.flush();
+        if (!ecrit)
+            m_refus = f.errorString();
         f.close();
         if (!ecrit) {
             QFile::remove(m_chemin);
@@ -88,6 +95,8 @@ bool VerrouFichier::essaie()
     }
     bool existe = false;
     const QByteArray autre = contenu(m_chemin, &existe);
+    if (!existe)
+        m_refus = f.errorString();
     if (existe && estPerime(autre)) {
         // Removed only if it is still the one judged stale, never a lock taken meanwhile.
         const QByteArray encore = contenu(m_chemin, &existe);

@@ -35,6 +35,7 @@ private:
 
     QString m_chemin;
     QByteArray m_signature;
+    QString m_refus; // why the last try could not create the lock file, when it was absent
     bool m_pris = false;
     // The foreign lock being watched for staleness and since when (monotonic ms).
     QByteArray m_vu;

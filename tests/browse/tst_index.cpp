@@ -412,6 +412,15 @@ private slots:
         }
     }
 
+    void dossierAbsent()
+    {
+        // Nothing to wait for when the lock file cannot be made at all.
+        IndexDossiers index(m_racine->dossiers() + QStringLiteral("absent/"), poste);
+        QString erreur;
+        QVERIFY(!index.deverrouilleTout(&erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("le dossier n'existe pas")), qPrintable(erreur));
+    }
+
     void deuxPostesEnMemeTemps()
     {
         // Two workstations adding and updating dossiers at the same moment: every row of

@@ -54,7 +54,11 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(corrompu);
         f.close();
-        // Neither a folder nor another kind of file is a dossier.
+        // Neither a folder, another kind of file nor another XML file is a dossier.
+        QFile autre(d + QStringLiteral("AUTRE###01-01-2021 00-00-00.xml"));
+        QVERIFY(autre.open(QIODevice::WriteOnly));
+        autre.write("<?xml version=\"1.0\"?>\n<PageDeGarde/>\n");
+        autre.close();
         QVERIFY(QDir(d).mkdir(QStringLiteral("dossier.xml")));
         ecrisDossier(d + QStringLiteral("notes.txt"), QString(), {});
         // The old index, with a lock, is replaced.
@@ -69,26 +73,27 @@ private slots:
         QList<int> avancement;
         reindexation.message = [&](const QString &texte, bool erreur) { messages.append({texte, erreur}); };
         reindexation.progression = [&](int fait, int total) {
-            QCOMPARE(total, 5);
+            QCOMPARE(total, 6);
             avancement << fait;
         };
         QString erreur;
         const std::optional<BilanReindexation> bilan = reindexation.execute(&erreur);
         QVERIFY2(bilan, qPrintable(erreur));
 
-        QCOMPARE(avancement, (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(avancement, (QList<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(bilan->dossiers, 4);
-        QCOMPARE(bilan->ignores, QStringList{QStringLiteral("ZOE###05-05-2021 12-00-00.xml")});
-        // Unnamed files met third and fourth: RECUP_2 and RECUP_3, both stamped now.
-        const QString recup2 = QStringLiteral("RECUP_2###19-02-2022 10-05-33.xml");
-        const QString recup3 = QStringLiteral("RECUP_3###19-02-2022 10-05-33.xml");
-        QCOMPARE(bilan->recuperes, (QList<QPair<QString, QString>>{{QStringLiteral("SANSNOM00-11-22-33-44-55.xml"), recup2},
-                                                                  {QStringLiteral("SANSNOMAA-BB-CC-DD-EE-FF.xml"), recup3}}));
+        QCOMPARE(bilan->ignores, (QStringList{QStringLiteral("AUTRE###01-01-2021 00-00-00.xml"), QStringLiteral("ZOE###05-05-2021 12-00-00.xml")}));
+        // Unnamed files met fourth and fifth: RECUP_3 and RECUP_4, both stamped now, with no wait.
+        const QString premier = QStringLiteral("RECUP_3###19-02-2022 10-05-33.xml");
+        const QString second = QStringLiteral("RECUP_4###19-02-2022 10-05-33.xml");
+        QCOMPARE(bilan->recuperes, (QList<QPair<QString, QString>>{{QStringLiteral("SANSNOM00-11-22-33-44-55.xml"), premier},
+                                                                  {QStringLiteral("SANSNOMAA-BB-CC-DD-EE-FF.xml"), second}}));
         QCOMPARE(messages, (QList<QPair<QString, bool>>{
-                               {QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_2"), false},
+                               {QStringLiteral("Le fichier AUTRE###01-01-2021 00-00-00.xml semble corrompu, il ne sera pas pris en compte dans la reindexation"), true},
                                {QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_3"), false},
+                               {QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_4"), false},
                                {QStringLiteral("Le fichier ZOE###05-05-2021 12-00-00.xml semble corrompu, il ne sera pas pris en compte dans la reindexation"), true}}));
-        QVERIFY(QFileInfo::exists(d + recup2));
+        QVERIFY(QFileInfo::exists(d + premier));
         QVERIFY(!QFileInfo::exists(d + QStringLiteral("SANSNOM00-11-22-33-44-55.xml")));
         // The unreadable file is left as it was.
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -99,8 +104,8 @@ private slots:
         const QStringList stamp = {QStringLiteral("19/02/2022 10:05:33"), QStringLiteral("19/02/2022 10:05:33")};
         QCOMPARE(index.table().lignes,
                  (QList<QStringList>{
-                     QStringList{QStringLiteral("RECUP_3")} + stamp + QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QString()},
-                     QStringList{QStringLiteral("RECUP_2")} + stamp + QStringList{QStringLiteral("Perdu"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("D-7; ")},
+                     QStringList{QStringLiteral("RECUP_4")} + stamp + QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QString()},
+                     QStringList{QStringLiteral("RECUP_3")} + stamp + QStringList{QStringLiteral("Perdu"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("D-7; ")},
                      {QStringLiteral("MARTIN"), QStringLiteral("01/03/22 08:00:00"), QStringLiteral("01/03/22 08:00:00"), QStringLiteral("Terminé"), QStringLiteral("0"),
                       QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("F-3; ")},
                      QStringList{QStringLiteral("DUPONT")} + stamp + QStringList{QStringLiteral("En cours"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dispo"), QStringLiteral("D-125; F-88; S-89; ")},
