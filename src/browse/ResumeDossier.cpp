@@ -1,5 +1,7 @@
 #include "ResumeDossier.h"
 
+#include "editing/DocumentsDossier.h"
+
 #include "dossier/UnitDossierXML.h"
 
 #include <QDir>
@@ -17,7 +19,7 @@ ResumeDossier ResumeDossier::du(const NoeudDossier &dossier)
         else if (type == QLatin1String("SI"))
             ++r.situations;
     }
-    r.numeros = texteNumeros(dossier);
+    r.numeros = documents::resumeNumeros(dossier);
     return r;
 }
 
@@ -41,13 +43,3 @@ std::optional<ResumeDossier> ResumeDossier::lis(const QString &chemin, QString *
     return du(NoeudDossier(document));
 }
 
-QString ResumeDossier::texteNumeros(const NoeudDossier &dossier)
-{
-    QString texte;
-    for (const NoeudDocument d : dossier.DocumentS()) {
-        if (texte.size() >= longueurNumeros)
-            break;
-        texte += d.TypeDoc().left(1) + QLatin1Char('-') + d.Numero().trimmed() + QStringLiteral("; ");
-    }
-    return texte;
-}

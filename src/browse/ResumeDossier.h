@@ -24,9 +24,4 @@ struct ResumeDossier
     // Reads the dossier file; nullopt with the reader's message when it cannot be read.
     static std::optional<ResumeDossier> lis(const QString &chemin, QString *erreur = nullptr);
 
-    // "D-125; F-88; ": first letter of each document's type, "-", its trimmed number, "; ",
-    // in document order. A document is added only while the text is under 500 characters,
-    // so the last entry may carry it past that length.
-    static QString texteNumeros(const NoeudDossier &dossier);
-    static constexpr int longueurNumeros = 500;
 };

@@ -475,7 +475,7 @@ private slots:
             docs.append({i % 2 ? QStringLiteral("FA") : QStringLiteral("DE"), QLatin1Char(' ') + numero + QLatin1Char(' ')});
         DocumentXml xml;
         QVERIFY(xml.chargeOctets(octetsDossier(QString(), docs), QStringLiteral("test")));
-        const QString texte = ResumeDossier::texteNumeros(NoeudDossier(xml));
+        const QString texte = documents::resumeNumeros(NoeudDossier(xml));
         QCOMPARE(texte.count(QStringLiteral("; ")), entrees);
         if (entrees > 0)
             QVERIFY(texte.startsWith(QStringLiteral("D-") + numero + QStringLiteral("; F-") + numero + QStringLiteral("; ")));
