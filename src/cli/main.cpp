@@ -3,7 +3,7 @@
 #include "core/UDmFonction.h"
 #include "BuildConfig.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -27,7 +27,10 @@ void aideGenerale()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Fonts and PDF writing need a GUI application; no display is ever used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ordival"));
     QStringList args = app.arguments().mid(1);
 
