@@ -27,11 +27,11 @@ void aideGenerale()
 
 int main(int argc, char *argv[])
 {
-    // Fonts and PDF writing need a GUI application; no display is ever used.
+    // Fonts and PDF writing need a GUI application; the command line never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Ordival"));
+    QGuiApplication::setApplicationName(QStringLiteral("Ordival"));
     QStringList args = app.arguments().mid(1);
 
     TDMFonction::Options options;

@@ -73,6 +73,14 @@ public:
     // editing on. The previous document must have been stored by the caller.
     void prepareNouveau(const QString &type, const QString &numero, const QString &conditionsType);
 
+    // Removes the given rows in one update; when none is left the whole editor starts again
+    // (one blank line, totals with their labels and the default VAT rate).
+    void supprimeLignes(QList<int> rangs);
+    // Swaps a row with its neighbour (sens -1 up, +1 down). False at the first or last row.
+    bool deplaceLigne(int rang, int sens);
+    // Applies a presentation style to a line's label. Returns the refusal message, or empty.
+    QString appliqueStyle(int rang, const QString &nomStyle);
+
     // Raises or lowers by `valeur` percent the unit price of the given rows that have one.
     void appliquePourcentage(const QList<int> &rangs, double valeur);
 
