@@ -2,6 +2,7 @@
 
 #include "core/UDmFonction.h"
 #include "dossier/DocumentXml.h"
+#include "dossier/UDmGestion.h"
 #include "dossier/UnitDossierXML.h"
 #include "editing/DocumentEdite.h"
 #include "output/PageDeGarde.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <optional>
 
@@ -91,26 +91,14 @@ std::optional<TStyle> styles(const QString &cheminDatas, QString *erreur)
     return s;
 }
 
-// A file name made from a free text: no folder separators, no characters that some
-// systems refuse, no leading dot.
-QString nomPropre(const QString &texte)
-{
-    static const QRegularExpression interdits(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString n = QString(texte).replace(interdits, QStringLiteral("_")).simplified();
-    while (n.startsWith(QLatin1Char('.')))
-        n.remove(0, 1);
-    return n.left(150).trimmed();
-}
-
 QString nomFichierDocument(const TDocumentEdite &d, const QString &client, const QString &dossier)
 {
     QStringList parties{d.nomType()};
     if (!d.numero.trimmed().isEmpty())
         parties << d.numero.trimmed();
-    QString base = nomPropre(parties.join(QLatin1Char(' ')));
-    const QString c = nomPropre(client);
-    if (!c.isEmpty())
-        base += QStringLiteral(" - ") + c;
+    QString base = TDMGestion::nomPourFichier(parties.join(QLatin1Char(' ')));
+    if (!client.trimmed().isEmpty())
+        base += QStringLiteral(" - ") + TDMGestion::nomPourFichier(client);
     QString nom = base + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(QDir(dossier).filePath(nom)); ++n)
         nom = QStringLiteral("%1 (%2).pdf").arg(base).arg(n);

@@ -7,7 +7,6 @@
 #include "editing/UExpressions.h"
 
 #include <QStringList>
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -139,123 +138,14 @@ QString montantEnMots(double montant)
     const double entier = std::trunc(montant);
     const QString monnaie = Formats::courant().monnaie();
     QString t = montant < 0 ? QStringLiteral("MOINS ") : QString();
-    t += nombreEnLettres(std::int64_t(std::fabs(entier)));
+    t += util::montantEnLettres(std::int64_t(std::fabs(entier)));
     t += monnaie == QStringLiteral("€") ? QStringLiteral(" Euros ") : QLatin1Char(' ') + monnaie;
     // The cents read on the two-decimal value, so that 0.1 gives 10 and not 9.99...
     const double centimes = std::ceil(montants::arrondi((montant - entier) * 100, 2));
     if (centimes >= 1)
-        t += (QStringLiteral("et ") + nombreEnLettres(std::int64_t(centimes)) + QStringLiteral(" centime")).toLower();
+        t += (QStringLiteral("et ") + util::montantEnLettres(std::int64_t(centimes)) + QStringLiteral(" centime")).toLower();
     t += centimes < 2 ? QStringLiteral(".") : QStringLiteral("s.");
     return t;
-}
-
-// Until the shared utility comes: the words of the functions module.
-namespace {
-const std::array<QString, 110> &mots()
-{
-    static const std::array<QString, 110> w = [] {
-        std::array<QString, 110> m;
-        const char *bases[] = {"", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf", "dix",
-                               "onze", "douze", "treize", "quatorze", "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf"};
-        for (int i = 0; i < 20; ++i)
-            m[size_t(i)] = QLatin1String(bases[i]);
-        const char *dizaines[] = {"vingt", "trente", "quarante", "cinquante", "soixante"};
-        for (int d = 0; d < 5; ++d) {
-            const int t = 20 + 10 * d;
-            const QString x = QLatin1String(dizaines[d]);
-            m[size_t(t)] = x;
-            m[size_t(t + 1)] = x + QStringLiteral(" et un");
-            for (int u = 2; u <= 9; ++u)
-                m[size_t(t + u)] = x + QLatin1Char(' ') + m[size_t(u)];
-        }
-        m[70] = QStringLiteral("soixante dix");
-        m[71] = QStringLiteral("soixante et onze");
-        for (int u = 2; u <= 6; ++u)
-            m[size_t(70 + u)] = QStringLiteral("soixante ") + m[size_t(10 + u)];
-        m[77] = QStringLiteral("soixante dix sept");
-        m[78] = QStringLiteral("soixante dix huit");
-        m[79] = QStringLiteral("soixante dix neuf");
-        m[80] = QStringLiteral("quatre-vingt");
-        for (int u = 1; u <= 9; ++u)
-            m[size_t(80 + u)] = QStringLiteral("quatre-vingt ") + m[size_t(u)];
-        m[90] = QStringLiteral("quatre-vingt-dix");
-        for (int u = 1; u <= 6; ++u)
-            m[size_t(90 + u)] = QStringLiteral("quatre-vingt ") + m[size_t(10 + u)];
-        m[97] = QStringLiteral("quatre-vingt-dix sept");
-        m[98] = QStringLiteral("quatre-vingt-dix huit");
-        m[99] = QStringLiteral("quatre-vingt-dix neuf");
-        m[101] = QStringLiteral("cent");
-        for (int d = 2; d <= 9; ++d)
-            m[size_t(100 + d)] = m[size_t(d)] + QStringLiteral(" cent");
-        return m;
-    }();
-    return w;
-}
-
-void ajoute(QStringList &t, const QString &mot)
-{
-    if (!mot.isEmpty())
-        t << mot;
-}
-
-void grandGroupe(QStringList &t, int g, const QString &nom)
-{
-    const auto &w = mots();
-    if (g == 0)
-        return;
-    if (g == 1) {
-        t << QStringLiteral("un") << nom;
-    } else if (g == 100) {
-        t << QStringLiteral("cent") << nom + QLatin1Char('s');
-    } else {
-        ajoute(t, w[size_t(100 + g / 100)]);
-        ajoute(t, w[size_t(g % 100)]);
-        if (!t.isEmpty() && t.last().endsWith(QStringLiteral("cent")))
-            t.last() += QLatin1Char('s');
-        t << nom + QLatin1Char('s');
-    }
-}
-} // namespace
-
-QString nombreEnLettres(std::int64_t n)
-{
-    if (n < 0 || n >= 1'000'000'000'000)
-        return {};
-    const auto &w = mots();
-    const int milliards = int(n / 1'000'000'000), millions = int(n / 1'000'000 % 1000);
-    const int milliers = int(n / 1000 % 1000), unites = int(n % 1000);
-    QStringList t;
-    grandGroupe(t, milliards, QStringLiteral("milliard"));
-    grandGroupe(t, millions, QStringLiteral("million"));
-    if (milliers == 1) {
-        t << QStringLiteral("mille");
-    } else if (milliers == 100) {
-        t << QStringLiteral("cent") << QStringLiteral("mille");
-    } else if (milliers > 0) {
-        ajoute(t, w[size_t(100 + milliers / 100)]);
-        ajoute(t, w[size_t(milliers % 100)]);
-        t << QStringLiteral("mille");
-    }
-    ajoute(t, w[size_t(100 + unites / 100)]);
-    if (n > 0)
-        ajoute(t, w[size_t(unites % 100)]);
-    else
-        t << QStringLiteral("zéro");
-    QString s = t.join(QLatin1Char(' '));
-    if ((s.endsWith(QStringLiteral("vingt")) && n > 20) || (s.endsWith(QStringLiteral("cent")) && n > 100))
-        s += QLatin1Char('s');
-    for (const char *grand : {"million", "millions", "milliard", "milliards"})
-        if (s.endsWith(QLatin1String(grand)))
-            s += QStringLiteral(" de");
-    s[0] = s[0].toUpper();
-    return s.left(255);
-}
-
-QString libelleTitre(int &compteur)
-{
-    QString l = compteur > 25 ? QString(QChar(64 + compteur / 26)) + QChar(65 + compteur % 26) : QString(QChar(65 + compteur));
-    ++compteur;
-    return l + QStringLiteral("/ ");
 }
 
 } // namespace etat

@@ -2,7 +2,6 @@
 // Texts the page composition builds from the document's values.
 #include <QDate>
 #include <QString>
-#include <cstdint>
 
 class GrilleTotaux;
 
@@ -17,12 +16,7 @@ QString developpeConditions(const QString &texte, const QDate &dateDocument, con
 
 // An amount written out for the words line: the whole part in words ("MOINS " before a
 // negative one), the currency word, then the cents in words when there are any, and "." or
-// "s.". 1234.5 gives "Mille deux cent trente-quatre Euros et cinquante centimes.".
+// "s.". 1234.5 gives "Mille deux cent trente quatre Euros et cinquante centimes.".
 QString montantEnMots(double montant);
-
-// The whole amount in French words ("Mille deux cent trente-quatre").
-QString nombreEnLettres(std::int64_t nombre);
-// The numbering label of a title: "A/ " to "Z/ ", then "AA/ ", "AB/ "...; advances the counter.
-QString libelleTitre(int &compteur);
 
 } // namespace etat

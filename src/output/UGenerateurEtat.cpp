@@ -181,7 +181,7 @@ QString Composition::prepareDesignation(const QString &visible, bool numeroter, 
     QString t = visible;
     if (numeroter && m_r.Numerotation) {
         if (lignes::estTitre(c0)) {
-            t = libelleTitre(m_compteurTitre) + t;
+            t = util::libelleLettre(m_compteurTitre) + t;
             m_compteurArticle = 1;
         } else if (!m_style.sousTotal && !t.isEmpty() && t != kLigneBlanche) {
             t = QString::number(m_compteurArticle++) + QStringLiteral("/ ") + t;

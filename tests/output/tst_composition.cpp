@@ -379,6 +379,74 @@ private slots:
         QCOMPARE(compte(s, QStringLiteral("Report...          1 000,00 €")), 2);
     }
 
+    void limiteBas_data()
+    {
+        QTest::addColumn<int>("hauteurLigne");
+        QTest::addColumn<double>("offsetPied");
+        QTest::addColumn<int>("lignesPage1");
+        QTest::newRow("réglages d'origine") << 18 << 0.0 << 24;
+        QTest::newRow("lignes hautes") << 30 << 0.0 << 14;
+        QTest::newRow("pied relevé de 1,4 cm: 23 cm") << 18 << 1.4 << 22;
+        QTest::newRow("1,5 cm: 22 cm, moitié vers le pair") << 18 << 1.5 << 20;
+        QTest::newRow("2,5 cm: 22 cm aussi") << 18 << 2.5 << 20;
+    }
+    void limiteBas()
+    {
+        QFETCH(int, hauteurLigne);
+        QFETCH(double, offsetPied);
+        QFETCH(int, lignesPage1);
+        Reglages r;
+        r.HauteurLigne = hauteurLigne;
+        r.OffsetPied = offsetPied;
+        const auto doc = document(r, "FA", lignesPrix(40));
+        const RecordingPageSink s = compose(entrees(*doc, r));
+        const RecordedOp *derniere = s.findText(1, QStringLiteral("%1/ Ouvrage %1").arg(lignesPage1));
+        QVERIFY(derniere);
+        QCOMPARE(derniere->y1, 11 + (lignesPage1 - 1) * hauteurLigne / 34.0);
+        QCOMPARE(derniere->lineSpacing, hauteurLigne / 34.0);
+        QVERIFY(s.findText(2, QStringLiteral("%1/ Ouvrage %1").arg(lignesPage1 + 1)));
+        QVERIFY(ligneVerticale(s, 1, 12, 10, 24 - offsetPied));
+        QCOMPARE(s.findText(1, QStringLiteral("Report...          %1,00 €").arg(10 * lignesPage1))->y1, 24.5 - offsetPied);
+    }
+
+    void tamponPaye_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("tampon");
+        QTest::newRow("facture") << "FA" << true;
+        QTest::newRow("situation") << "SI" << true;
+        QTest::newRow("jamais sur un devis") << "DE" << false;
+    }
+    void tamponPaye()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, tampon);
+        QImage bmp(40, 20, QImage::Format_RGB32);
+        bmp.fill(Qt::white);
+        bmp.setPixel(20, 10, qRgb(200, 0, 0));
+        QVERIFY(bmp.save(m_home->path() + QStringLiteral("/Images/paye.bmp"), "BMP"));
+        Reglages r;
+        r.OffsetPied = 1; // the stamp keeps its place
+        const auto doc = document(r, type, {{QStringLiteral("Travaux"), 1, QStringLiteral("U"), 100, 0, 100}});
+        EntreesEtat e = entrees(*doc, r);
+        e.options.tamponPaye = true;
+        const RecordingPageSink s = compose(e);
+        const RecordedOp *image = nullptr;
+        for (const RecordedOp &op : s.page(1))
+            if (op.kind == RecordedOp::Kind::Picture)
+                image = &op;
+        QCOMPARE(image != nullptr, tampon);
+        bool mots = false;
+        for (const QString &t : s.texts(1))
+            mots |= t.startsWith(QStringLiteral("Reste à régler la somme de"));
+        QVERIFY(!mots); // the stamp replaces the words line; a quote has none
+        if (!tampon)
+            return;
+        QCOMPARE(QRectF(QPointF(image->x1, image->y1), QPointF(image->x2, image->y2)), QRectF(QPointF(10, 24), QPointF(15.147, 25.911)));
+        QCOMPARE(qAlpha(image->image.pixel(0, 0)), 0); // the bitmap's background is left out
+        QCOMPARE(image->image.pixel(20, 10), qRgb(200, 0, 0));
+    }
+
     void sansRappelEntete()
     {
         Reglages r;
