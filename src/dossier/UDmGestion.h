@@ -68,7 +68,8 @@ public:
     static QString estampille(const QDateTime &quand);
     // File name of a named dossier: cleaned client name + "###" + stamp with "/" and ":"
     // replaced by "-" + ".xml" (DURAND###19-02-2022 10-05-33.xml). The one place where these
-    // names are built: the dossier index builds its file names back through it.
+    // names are built: the dossier index builds its file names back through it, and a renamed
+    // client's file through it with the stamp part of the old name (19-02-2022 10-05-33).
     static QString nomFichierDossier(const QString &client, const QString &estampille);
     QString cheminDossier(const QString &client, const QString &estampille) const;
     // A text made fit to be part of a file name: no path separator, no character a file

@@ -90,6 +90,14 @@ private slots:
         QVERIFY(QFileInfo::exists(chemin));
     }
 
+    void renommage()
+    {
+        // A client renamed from DUPONT to DURAND keeps the creation stamp of the file name.
+        const QString ancien = QStringLiteral("DUPONT###19-02-2022 10-05-33.xml");
+        const QString stamp = ancien.mid(ancien.indexOf(QStringLiteral("###")) + 3).chopped(4);
+        QCOMPARE(TDMGestion::nomFichierDossier(QStringLiteral("DURAND"), stamp), QStringLiteral("DURAND###19-02-2022 10-05-33.xml"));
+    }
+
     void creationEtActivation()
     {
         QCOMPARE(m_gestion->nomSansNom(), QStringLiteral("SANSNOM") + poste);
