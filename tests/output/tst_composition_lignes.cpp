@@ -47,17 +47,22 @@ private slots:
     void titreImpressionEtMotsMontant_data()
     {
         QTest::addColumn<QString>("titre");
+        QTest::addColumn<bool>("voirLettres");
         QTest::addColumn<QString>("mots"); // empty: no words line
-        QTest::newRow("facture") << "" << "Reste à régler la somme de : 1 234,50 € (Mille deux cent trente quatre Euros et cinquante centimes.)";
-        QTest::newRow("avoir") << "Avoir" << "";
-        QTest::newRow("avoir en majuscules") << "  AVOIR n° 3" << "";
-        QTest::newRow("acompte") << "Acompte" << "Reste à régler la somme de : 1 234,50 € (Mille deux cent trente quatre Euros et cinquante centimes.)";
+        const QString lettres = QStringLiteral("Reste à régler la somme de : 1 234,50 € (Mille deux cent trente quatre Euros et cinquante centimes.)");
+        QTest::newRow("facture") << "" << true << lettres;
+        QTest::newRow("facture, sans le montant en lettres") << "" << false << "";
+        QTest::newRow("avoir") << "Avoir" << true << "";
+        QTest::newRow("avoir en majuscules") << "  AVOIR n° 3" << true << "";
+        QTest::newRow("acompte") << "Acompte" << true << lettres;
     }
     void titreImpressionEtMotsMontant()
     {
         QFETCH(QString, titre);
+        QFETCH(bool, voirLettres);
         QFETCH(QString, mots);
         Reglages r;
+        r.VoirTouteLettre = voirLettres;
         const auto doc = document(r, "FA", {{QStringLiteral("Travaux"), 1, QStringLiteral("U"), 1234.5}},
                                   [](const NoeudDocument &d) { d.setTauxTVA(0); });
         EntreesEtat e = entrees(*doc, r);
@@ -83,7 +88,6 @@ private slots:
         QVERIFY(m->font.italic && m->font.underline);
     }
 
-
     void montantEnMots_data()
     {
         QTest::addColumn<double>("montant");
@@ -102,6 +106,45 @@ private slots:
         QCOMPARE(etat::montantEnMots(montant), attendu);
     }
 
+
+    void styleDeLigne()
+    {
+        TStyle styles = m_styles;
+        for (const QString &police : {QStringLiteral("Arial"), QStringLiteral("Courier New")}) {
+            styles.courant = StyleLigne{};
+            styles.courant.code = QStringLiteral("TITRE");
+            styles.courant.police = police;
+            styles.courant.couleur = 255;
+            styles.courant.retrait = 2;
+            styles.courant.italique = true;
+            styles.courant.sautLigne = true;
+            styles.courant.majuscule = true;
+            styles.ajoute();
+        }
+        Reglages r;
+        const auto doc = document(r, "FA",
+                                  {{QStringLiteral("[titre]mur porteur"), 1, QStringLiteral("U"), 10},
+                                   {QStringLiteral("[INCONNU]cloison"), 1, QStringLiteral("U"), 10}});
+        EntreesEtat e = entrees(*doc, r);
+        e.styles = &styles;
+        const RecordingPageSink s = compose(e);
+        // The first style of that code, whatever the case typed; the size stays 10 points.
+        const RecordedOp *t = s.findText(1, QStringLiteral("1/ MUR PORTEUR"));
+        QVERIFY(t);
+        QCOMPARE(t->x1, 2 + 1.1);
+        QCOMPARE(t->y1, 11 + kLigne);
+        QCOMPARE(t->font.name, QStringLiteral("Arial"));
+        QCOMPARE(t->font.size, 10.0);
+        QCOMPARE(t->font.color, QColor(Qt::red));
+        QVERIFY(t->font.italic && !t->font.bold);
+        QCOMPARE(s.findText(1, QStringLiteral("10,00 €"))->y1, 11 + kLigne);
+        // An unknown code prints in the document font.
+        const RecordedOp *c = s.findText(1, QStringLiteral("2/ cloison"));
+        QVERIFY(c);
+        QCOMPARE(c->x1, 1.6);
+        QCOMPARE(c->font.name, r.PoliceGrille);
+        QVERIFY(!c->font.italic);
+    }
 
     void sousTotaux()
     {
