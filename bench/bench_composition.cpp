@@ -107,7 +107,7 @@ struct Fixture
         styles.courant = StyleLigne::sousTotal();
         styles.ajoute();
         entrees.document = &document;
-        entrees.champs = ChampsDocument(document, ClientEtat{QStringLiteral("M."), QStringLiteral("DUPONT")}, reglages);
+        entrees.champs = ChampsDocument(document, FicheClient{QStringLiteral("M."), QStringLiteral("DUPONT")}, reglages);
         entrees.entete = &page;
         entrees.styles = &styles;
         entrees.reglages = reglages;

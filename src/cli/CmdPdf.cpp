@@ -6,11 +6,9 @@
 #include "dossier/UnitDossierXML.h"
 #include "editing/DocumentEdite.h"
 #include "output/PageDeGarde.h"
-#include "output/PdfOutput.h"
-#include "output/RecordingPageSink.h"
+#include "output/DocumentPdf.h"
 #include "output/UGenerateurEtat.h"
 #include "output/UnitStyle.h"
-#include "reminders/ClassCourrier.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -113,7 +111,7 @@ public:
         , m_dossier(dossier)
         , m_styles(styles)
         , m_entete(entete)
-        , m_client(ClientEtat::depuis(dossier.Client()))
+        , m_client(FicheClient::depuis(dossier.Client()))
     {
     }
 
@@ -152,15 +150,9 @@ public:
             e.champs.setValeur(ChampsDocument::CodeTitreImpression, *m_demande.titreImpression);
         }
 
-        RecordingPageSink premiere;
-        e.pagesPrecedentes = m_generateur.Genere(e, premiere).pages;
-        int pages = 0;
-        const PdfInfo info{m_client.nom.trimmed()};
-        if (!writePdf(chemin, info, [&](PageSink &s) { pages = m_generateur.Genere(e, s).pages; }, &erreur))
+        const int pages = ecritDocumentPdf(m_generateur, e, m_client, chemin, &erreur).pages;
+        if (!erreur.isEmpty())
             return erreur;
-        const QString motif = TCourrier::motifPdf(doc.nomType(), doc.numero, m_client.titre, m_client.nom);
-        if (!TCourrier::ajouteLigne(f.CheminDatas + TCourrier::nomFichier(), motif, QDateTime::currentDateTime(), &erreur))
-            return QStringLiteral("PDF écrit, mais la trace n'a pas pu être enregistrée : %1").arg(erreur);
         sortie() << QDir::toNativeSeparators(chemin) << " : " << doc.nomType() << ' ' << doc.numero.trimmed() << ", " << pages
                  << (pages > 1 ? " pages" : " page") << '\n';
         return {};
@@ -183,7 +175,7 @@ private:
     const NoeudDossier &m_dossier;
     const TStyle &m_styles;
     const PageDeGarde &m_entete;
-    ClientEtat m_client;
+    FicheClient m_client;
     TGenerateurEtat m_generateur;
 };
 

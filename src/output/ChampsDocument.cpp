@@ -5,25 +5,7 @@
 #include "dossier/UnitDossierXML.h"
 #include "editing/DocumentEdite.h"
 
-ClientEtat ClientEtat::depuis(const NoeudClient &c)
-{
-    ClientEtat e;
-    e.titre = c.Titre();
-    e.nom = c.Nom();
-    e.adresse1 = c.Adresse1();
-    e.adresse2 = c.Adresse2();
-    e.adresse3 = c.Adresse3();
-    e.codePostal = c.CodePostal();
-    e.commune = c.Commune();
-    e.telephone = c.Telephone();
-    e.libre = c.Fax();
-    e.portable = c.Portable();
-    e.mail = c.Mail();
-    e.tva = c.TVA();
-    return e;
-}
-
-ChampsDocument::ChampsDocument(const TDocumentEdite &d, const ClientEtat &c, const Reglages &r)
+ChampsDocument::ChampsDocument(const TDocumentEdite &d, const FicheClient &c, const Reglages &r)
 {
     m_valeurs[1] = (c.titre + QLatin1Char(' ') + c.nom).trimmed();
     m_valeurs[2] = c.adresse1;

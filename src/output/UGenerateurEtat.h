@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Reglages.h"
+#include "editing/FicheClient.h"
 
 #include <QString>
 #include <array>
@@ -10,24 +11,6 @@ class PageSink;
 class TDocumentEdite;
 class TStyle;
 
-// The client header fields the print uses (the client band of the editor).
-struct ClientEtat
-{
-    QString titre;       // CbTitre
-    QString nom;         // Ed_NomClient
-    QString adresse1;
-    QString adresse2;
-    QString adresse3;
-    QString codePostal;
-    QString commune;
-    QString telephone;
-    QString libre;       // Ed_Libre, stored in the element Fax
-    QString portable;
-    QString mail;
-    QString tva;         // ed_TVA
-
-    static ClientEtat depuis(const NoeudClient &client);
-};
 
 // The seventeen document fields (codes 1 to 17), filled from the editor and the client
 // header before each composition; the header page's "Champ" elements and the mail merge
@@ -40,7 +23,7 @@ public:
     static constexpr int CodeTitreImpression = 14;
 
     ChampsDocument() = default;
-    ChampsDocument(const TDocumentEdite &document, const ClientEtat &client, const Reglages &reglages);
+    ChampsDocument(const TDocumentEdite &document, const FicheClient &client, const Reglages &reglages);
 
     // Empty outside 1..17.
     QString valeur(int code) const;

@@ -5,6 +5,7 @@
 #include "browse/IndexDossiers.h"
 #include "browse/ResumeDossier.h"
 #include "browse/VerrouFichier.h"
+#include "editing/DocumentsDossier.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

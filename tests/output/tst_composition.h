@@ -137,7 +137,7 @@ protected:
     {
         EntreesEtat e;
         e.document = &doc;
-        e.champs = ChampsDocument(doc, ClientEtat{QStringLiteral("M."), QStringLiteral("DUPONT")}, r);
+        e.champs = ChampsDocument(doc, FicheClient{QStringLiteral("M."), QStringLiteral("DUPONT")}, r);
         e.entete = &m_entete;
         e.styles = &m_styles;
         e.reglages = r;

@@ -327,7 +327,7 @@ private slots:
         const auto doc = document(r, "FA", lignesPrix(1));
         EntreesEtat e = entrees(*doc, r);
         e.entete = &p;
-        ClientEtat client{QStringLiteral("Mme"), QStringLiteral("DURAND")};
+        FicheClient client{QStringLiteral("Mme"), QStringLiteral("DURAND")};
         client.tva = QStringLiteral("FR12");
         e.champs = ChampsDocument(*doc, client, r);
         ResultatEtat resultat;

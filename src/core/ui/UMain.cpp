@@ -246,6 +246,11 @@ void TFormMainORV::showEvent(QShowEvent *event)
         restaurePlacement(this, true);
     }
     QMainWindow::showEvent(event);
+    // The first activation runs once the window is on the screen.
+    if (!m_premiereActivationFaite) {
+        m_premiereActivationFaite = true;
+        QMetaObject::invokeMethod(this, &TFormMainORV::premiereActivation, Qt::QueuedConnection);
+    }
 }
 
 bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
@@ -259,10 +264,6 @@ bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && !w->inherits("QAbstractScrollArea")
         && !(w->parentWidget() && w->parentWidget()->inherits("QAbstractScrollArea")))
         return true;
-    if (event->type() == QEvent::WindowActivate && watched == this && !m_premiereActivationFaite) {
-        m_premiereActivationFaite = true;
-        QMetaObject::invokeMethod(this, &TFormMainORV::premiereActivation, Qt::QueuedConnection);
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

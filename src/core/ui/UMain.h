@@ -1,4 +1,6 @@
 #pragma once
+#include "output/UGenerateurEtat.h"
+
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -97,6 +99,7 @@ private:
     TFrameDocument *m_frameDocument = nullptr;
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
+    TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;
 };

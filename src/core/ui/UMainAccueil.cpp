@@ -5,9 +5,16 @@
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "editing/DocumentEdite.h"
+#include "dossier/UDmGestion.h"
+#include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
+#include "output/DocumentPdf.h"
+#include "output/UnitStyle.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace {
 TDMFonction &fonction()
@@ -42,4 +49,40 @@ void TFormMainORV::premiereActivation()
 
 void TFormMainORV::ecritPdf()
 {
+    TDMFonction &f = fonction();
+    const FicheClient client = m_frameClient->fiche();
+    const QString propose = f.CheminExports
+        + TDMGestion::nomPourFichier(m_document->nomType() + QLatin1Char(' ') + m_document->numero.trimmed() + QStringLiteral(" - ") + client.nom.trimmed())
+        + QStringLiteral(".pdf");
+    if (!choisitFichierPdf) {
+        choisitFichierPdf = [this](const QString &nom) {
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le document en PDF"), nom, QStringLiteral("Fichier PDF (*.pdf)"));
+        };
+    }
+    QString chemin = choisitFichierPdf(propose);
+    if (chemin.isEmpty())
+        return;
+    if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        chemin += QStringLiteral(".pdf");
+
+    TStyle styles(f.CheminDatas + TStyle::nomFichier());
+    styles.cree();
+    EntreesEtat e;
+    e.document = m_document.get();
+    e.reglages = f.reglages;
+    e.champs = ChampsDocument(*m_document, client, e.reglages);
+    e.styles = &styles;
+    e.cheminDatas = f.CheminDatas;
+    e.cheminImages = f.CheminImages;
+    QString erreur;
+    const ResultatEtat r = ecritDocumentPdf(m_generateur, e, client, chemin, &erreur);
+    if (!erreur.isEmpty()) {
+        Messagerie::courante().erreur(erreur);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(chemin), 8000);
+    if (r.entrepriseACompleter
+        && Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous saisir vos informations d'entreprise pour la prochaine prévisualisation ?"))
+        && configureEntreprise)
+        configureEntreprise();
 }
