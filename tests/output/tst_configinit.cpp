@@ -100,6 +100,19 @@ private slots:
         }
         QCOMPARE(d.findChildren<QLineEdit *>().size(), champs.size());
 
+        // Tab goes down the company block, then contact, then activities, then the buttons.
+        QStringList ordre;
+        QWidget *premier = d.findChild<QLineEdit *>(QStringLiteral("Ed_NomEntreprise"));
+        QWidget *w = premier;
+        do {
+            if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPushButton *>(w))
+                ordre << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != premier);
+        QCOMPARE(ordre, QStringList({"Ed_NomEntreprise", "EdAdresse1", "EdAdresse2", "EdCP", "EdCommune", "EdSiret", "EdTel",
+                                     "EdPortable", "EdMail", "EdSiteWeb", "EdActivite1", "EdActivite2", "EdActivite3",
+                                     "BT_Valider", "BtAnnuler"}));
+
         const struct { const char *nom, *texte, *accessible, *bulle; } boutons[] = {
             {"BT_Valider", "&Valider", "Valider", "Enregistre les informations"},
             {"BtAnnuler", "&Annuler", "Annuler", "Quitter sans enregistrer"}};

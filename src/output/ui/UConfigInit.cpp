@@ -73,7 +73,33 @@ TFormConfigInit::TFormConfigInit(QWidget *parent, const QString &cheminPage)
     setObjectName(QStringLiteral("FormConfigInit"));
     setWindowTitle(QStringLiteral("Configuration de la page d'entête de l'entreprise"));
 
-    // What the window is for, above the entries.
+    // Built in the order of the screen, which is the tabbing order.
+    QLayout *haut = enTete();
+    QGroupBox *entreprise = groupeEntreprise();
+    auto *milieu = new QHBoxLayout;
+    milieu->setSpacing(10);
+    milieu->addWidget(groupeContact(), 1);
+    milieu->addWidget(groupeActivites(), 1);
+    QLayout *bas = piedDePage();
+
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(16, 14, 16, 14);
+    colonne->setSpacing(10);
+    colonne->addLayout(haut);
+    colonne->addSpacing(6);
+    colonne->addWidget(entreprise);
+    colonne->addLayout(milieu);
+    colonne->addSpacing(6);
+    colonne->addStretch(1);
+    colonne->addLayout(bas);
+
+    // The wrapped texts need fewer lines at this width than at the size hint's.
+    setMinimumWidth(700);
+    resize(minimumWidth(), hasHeightForWidth() ? heightForWidth(minimumWidth()) : sizeHint().height());
+}
+
+QLayout *TFormConfigInit::enTete()
+{
     auto *image = new QLabel(this);
     image->setPixmap(icones::icone(QStringLiteral("mise-en-page")).pixmap(40, 40));
     image->setAlignment(Qt::AlignTop);
@@ -94,7 +120,11 @@ TFormConfigInit::TFormConfigInit(QWidget *parent, const QString &cheminPage)
     haut->setSpacing(12);
     haut->addWidget(image);
     haut->addLayout(textesHaut, 1);
+    return haut;
+}
 
+QGroupBox *TFormConfigInit::groupeEntreprise()
+{
     QGroupBox *entreprise = groupe(this, QStringLiteral("Entreprise"), QStringLiteral("GroupeEntreprise"));
     QFormLayout *fe = formulaireDe(entreprise);
     m_nom = ligne(fe, entreprise, QStringLiteral("Nom (Exemple SARL DUPUIS)"), QStringLiteral("Ed_NomEntreprise"));
@@ -118,7 +148,11 @@ TFormConfigInit::TFormConfigInit(QWidget *parent, const QString &cheminPage)
     for (QLineEdit *obligatoire : {m_nom, m_adresse1, m_commune})
         obligatoire->setPlaceholderText(QStringLiteral("obligatoire"));
     m_siret->setPlaceholderText(QStringLiteral("à renseigner plus tard si besoin"));
+    return entreprise;
+}
 
+QGroupBox *TFormConfigInit::groupeContact()
+{
     QGroupBox *contact = groupe(this, QStringLiteral("Contact"), QStringLiteral("GroupeContact"));
     QFormLayout *fc = formulaireDe(contact);
     m_tel = ligne(fc, contact, QStringLiteral("Téléphone"), QStringLiteral("EdTel"));
@@ -126,18 +160,22 @@ TFormConfigInit::TFormConfigInit(QWidget *parent, const QString &cheminPage)
     m_mail = ligne(fc, contact, QStringLiteral("Email"), QStringLiteral("EdMail"));
     m_siteWeb = ligne(fc, contact, QStringLiteral("Site WEB"), QStringLiteral("EdSiteWeb"));
     m_mail->setPlaceholderText(QStringLiteral("contact@exemple.fr"));
+    return contact;
+}
 
+QGroupBox *TFormConfigInit::groupeActivites()
+{
     QGroupBox *activites = groupe(this, QStringLiteral("Activités"), QStringLiteral("GroupeActivites"));
     QFormLayout *fa = formulaireDe(activites);
     for (size_t k = 0; k < m_activites.size(); ++k)
         m_activites[k] = ligne(fa, activites, QStringLiteral("Activité %1").arg(k + 1), QStringLiteral("EdActivite%1").arg(k + 1));
     m_activites[0]->setPlaceholderText(QStringLiteral("Exemple : Plomberie, chauffage"));
+    return activites;
+}
 
-    auto *milieu = new QHBoxLayout;
-    milieu->setSpacing(10);
-    milieu->addWidget(contact, 1);
-    milieu->addWidget(activites, 1);
-
+// The reminder that everything can be changed later, and the two buttons.
+QLayout *TFormConfigInit::piedDePage()
+{
     auto *note = new QLabel(QStringLiteral("Toutes ces informations pourront être modifiées par la suite avec l'outil "
                                            "« Mise en page » de l'onglet « Configuration »."), this);
     note->setObjectName(QStringLiteral("LabelNote"));
@@ -161,21 +199,7 @@ TFormConfigInit::TFormConfigInit(QWidget *parent, const QString &cheminPage)
     bas->addSpacing(16);
     bas->addWidget(m_valider);
     bas->addWidget(m_annuler);
-
-    auto *colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(16, 14, 16, 14);
-    colonne->setSpacing(10);
-    colonne->addLayout(haut);
-    colonne->addSpacing(6);
-    colonne->addWidget(entreprise);
-    colonne->addLayout(milieu);
-    colonne->addSpacing(6);
-    colonne->addStretch(1);
-    colonne->addLayout(bas);
-
-    // The wrapped texts need fewer lines at this width than at the size hint's.
-    setMinimumWidth(700);
-    resize(minimumWidth(), hasHeightForWidth() ? heightForWidth(minimumWidth()) : sizeHint().height());
+    return bas;
 }
 
 bool TFormConfigInit::execute(QWidget *parent)

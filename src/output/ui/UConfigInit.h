@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -31,6 +33,11 @@ protected:
     void done(int resultat) override;
 
 private:
+    QLayout *enTete();
+    QGroupBox *groupeEntreprise();
+    QGroupBox *groupeContact();
+    QGroupBox *groupeActivites();
+    QLayout *piedDePage();
     // Warns about the first refused entry and puts the cursor back in it; true when all
     // entries are acceptable.
     bool verifieSaisie();
