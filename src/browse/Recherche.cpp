@@ -13,7 +13,7 @@ using Col = TableDocuments::Colonne;
 
 double valeur(const QString &texte)
 {
-    return texte.toDouble();
+    return TableDocuments::nombre(texte);
 }
 
 int jour(const QDate &d)
@@ -91,17 +91,19 @@ Recherche::Recherche(const CriteresRecherche &criteres, const QDate &aujourdhui)
     }
 }
 
-bool Recherche::dansLesDates(double serie) const
+bool Recherche::dansLesDates(const QString &cellule) const
 {
     if (m_criteres.dates == ChoixDates::Toutes)
         return true;
-    const double j = std::floor(serie);
+    const double j = std::floor(valeur(cellule));
     return j >= m_premierJour && j <= m_dernierJour;
 }
 
-bool Recherche::dansLesMontants(double montant) const
+bool Recherche::dansLesMontants(const QString &cellule) const
 {
-    const double m = montants::arrondi(montant);
+    if (m_criteres.montants == ChoixMontants::Tous)
+        return true;
+    const double m = montants::arrondi(valeur(cellule));
     const double m1 = montants::arrondi(m_criteres.montant1);
     const double m2 = montants::arrondi(m_criteres.montant2);
     switch (m_criteres.montants) {
@@ -123,8 +125,8 @@ bool Recherche::retient(const QStringList &ligne) const
         || (type == QLatin1String("SI") && !m_criteres.situations))
         return false;
     return contient(ligne[Col::Client], m_client) && contient(ligne[Col::Position], m_position)
-        && contient(ligne[Col::Titre], m_titre) && dansLesDates(valeur(ligne[Col::Date]))
-        && dansLesMontants(valeur(ligne[m_criteres.baseHT ? Col::TotalHT : Col::TotalTTC]));
+        && contient(ligne[Col::Titre], m_titre) && dansLesDates(ligne[Col::Date])
+        && dansLesMontants(ligne[m_criteres.baseHT ? Col::TotalHT : Col::TotalTTC]);
 }
 
 int Recherche::applique(TableSnapshot &table) const
@@ -190,7 +192,7 @@ ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<Col
             case 4: cellules << ligne[Col::Numero]; break;
             case 5: cellules << ligne[Col::Titre]; break;
             case 6: cellules << valeur(ligne[Col::TotalHT]); break;
-            case 7: cellules << montants::texteGroupe(valeur(ligne[Col::TauxTVA]), 2) + QStringLiteral(" %"); break;
+            case 7: cellules << TableTypee::texteCellule(valeur(ligne[Col::TauxTVA])) + QStringLiteral(" %"); break;
             case 8: cellules << valeur(ligne[Col::MontantTVA]); break;
             case 9: cellules << valeur(ligne[Col::TotalTTC]); break;
             default: cellules << ligne[Col::Position]; break;

@@ -74,8 +74,8 @@ public:
     static QString nomType(const QString &code);
 
 private:
-    bool dansLesDates(double serie) const;
-    bool dansLesMontants(double montant) const;
+    bool dansLesDates(const QString &cellule) const;
+    bool dansLesMontants(const QString &cellule) const;
 
     CriteresRecherche m_criteres;
     QString m_client;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The document table "StatsORV.dtx" of the dossier folder: one row per document of every
 // dossier, on which the searches and statistics run. It is kept between runs and brought up
@@ -13,6 +14,11 @@
 // Besides the document cells each row carries the modification time and size of its file,
 // so that a file is recognised as unchanged without reading it. A dossier holding no
 // document keeps one row of state "V" for the same reason; searches skip it.
+//
+// In the file, the cells that describe the dossier rather than the document (file name,
+// client, dossier state, file time and size) are written on the first row of each dossier
+// only; the rows that follow leave them empty and get them back when the table is read.
+// Reading the table is most of a search, and this spares a third of its cells.
 class TableDocuments
 {
 public:
@@ -67,9 +73,17 @@ public:
     static TableSnapshot actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement = {},
                                           QString *erreurEcriture = nullptr);
 
+    // The table file of the folder with every row whole; nullopt when it is missing or
+    // damaged.
+    static std::optional<TableSnapshot> lisTable(const QString &dossiers);
+
     // The rows of one dossier file. False when the file could not be read whole: lignes then
     // holds the rows of the documents read before the fault.
     static bool lisDossier(const QString &chemin, QList<QStringList> &lignes);
+
+    // A number cell of the table ("1234.5", "45397.4375"); 0 when it holds none. Quicker than
+    // QString::toDouble, which matters on every row of every search.
+    static double nombre(QStringView cellule);
 
     // Dossier files taken into the table: "*.xml" holding "###" and not "SANSNOM".
     static bool estFichierDossier(const QString &nom);

@@ -4,6 +4,7 @@
 #include "core/Montants.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,10 +18,72 @@ bool estDate(const QVariant &v)
     return v.typeId() == QMetaType::QDate;
 }
 
+// The value as a whole number of cents when it holds no more than two decimals, as nearly
+// every amount does. Formatting those ourselves is many times quicker than the general
+// rounding of the amount texts, and gives the same text; the others go the general way.
+bool centimes(double v, qint64 &n)
+{
+    if (!(std::fabs(v) < 1e13))
+        return false;
+    const double c = v * 100;
+    const double r = std::nearbyint(c);
+    if (std::fabs(c - r) > 1e-6)
+        return false;
+    n = qint64(r);
+    return true;
+}
+
+// "-1 234,50" from -123450 cents, in the digits of separateur and groupes.
+QString texteCentimes(qint64 n, QChar separateur, bool groupes, bool zerosFinaux)
+{
+    // Written from the right into a buffer: this runs for every amount of a listing.
+    char16_t t[40];
+    int i = 40;
+    const bool negatif = n < 0;
+    quint64 a = negatif ? quint64(-n) : quint64(n);
+    const int reste = int(a % 100);
+    a /= 100;
+    if (zerosFinaux || reste != 0) {
+        if (zerosFinaux || reste % 10 != 0)
+            t[--i] = char16_t(u'0' + reste % 10);
+        t[--i] = char16_t(u'0' + reste / 10);
+        t[--i] = separateur.unicode();
+    }
+    int chiffres = 0;
+    do {
+        if (groupes && chiffres > 0 && chiffres % 3 == 0)
+            t[--i] = u' ';
+        t[--i] = char16_t(u'0' + a % 10);
+        a /= 10;
+        ++chiffres;
+    } while (a != 0);
+    if (negatif && (n <= -1))
+        t[--i] = u'-';
+    return QString(reinterpret_cast<const QChar *>(t + i), 40 - i);
+}
+
+QString texteDate(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    char16_t t[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/', char16_t(u'0' + d.month() / 10),
+                      char16_t(u'0' + d.month() % 10), u'/'};
+    const int an = d.year();
+    if (an < 1000 || an > 9999)
+        return d.toString(Formats::courant().formatDate());
+    for (int i = 0, a = an; i < 4; ++i, a /= 10)
+        t[9 - i] = char16_t(u'0' + a % 10);
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
 QString texteCsv(const QVariant &v)
 {
-    if (estNombre(v))
+    if (estNombre(v)) {
+        qint64 n;
+        if (centimes(v.toDouble(), n))
+            return texteCentimes(n, QLatin1Char('.'), false, true);
         return QString::number(montants::arrondi(v.toDouble()), 'f', 2);
+    }
     QString t = TableTypee::texteCellule(v);
     if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))
         t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -39,49 +102,68 @@ int TableTypee::nombreColonnes() const
 
 QString TableTypee::texteCellule(const QVariant &cellule)
 {
-    if (estNombre(cellule))
+    if (estNombre(cellule)) {
+        qint64 n;
+        if (centimes(cellule.toDouble(), n))
+            return texteCentimes(n, Formats::courant().separateurDecimal(), true, true);
         return montants::texteGroupe(cellule.toDouble(), 2);
+    }
     if (estDate(cellule))
-        return cellule.toDate().toString(Formats::courant().formatDate());
+        return texteDate(cellule.toDate());
+    if (cellule.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(cellule.constData());
     return cellule.toString();
 }
 
 QString TableTypee::texteAligne() const
 {
     const int n = nombreColonnes();
-    QList<QStringList> textes;
-    QList<QList<bool>> adroite;
-    QList<qsizetype> largeur(n, 0);
-    const auto ajoute = [&](const QStringList &t, const QList<bool> &d) {
-        for (int c = 0; c < t.size(); ++c)
-            largeur[c] = std::max(largeur[c], t[c].size());
-        textes.append(t);
-        adroite.append(d);
+    // Texts of all cells, row after row, then each column's width.
+    QList<QString> textes;
+    QList<bool> adroite;
+    textes.reserve((lignes.size() + 1) * n);
+    adroite.reserve(textes.capacity());
+    const auto ajoute = [&](const QString &texte, bool droite) {
+        textes.append(texte);
+        adroite.append(droite);
     };
-    if (!entetes.isEmpty())
-        ajoute(entetes, QList<bool>(entetes.size(), false));
-    for (const auto &ligne : lignes) {
-        QStringList t;
-        QList<bool> d;
-        for (const QVariant &v : ligne) {
-            t << texteCellule(v);
-            d << (estNombre(v) || estDate(v));
+    const qsizetype premiere = entetes.isEmpty() ? 0 : 1;
+    for (int c = 0; c < n && premiere; ++c)
+        ajoute(entetes.value(c), false);
+    for (const auto &ligne : lignes)
+        for (int c = 0; c < n; ++c) {
+            const QVariant v = ligne.value(c);
+            ajoute(texteCellule(v), estNombre(v) || estDate(v));
         }
-        ajoute(t, d);
-    }
+    QList<qsizetype> largeur(n, 0);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < textes.size(); ++i)
+        largeur[i % n] = std::max(largeur[i % n], textes[i].size());
+    for (qsizetype l : largeur)
+        total += l + 2;
+
     QString sortie;
-    for (int l = 0; l < textes.size(); ++l) {
-        QString ligne;
-        for (int c = 0; c < textes[l].size(); ++c) {
-            if (c > 0)
-                ligne += QLatin1String("  ");
-            ligne += adroite[l][c] ? textes[l][c].rightJustified(largeur[c]) : textes[l][c].leftJustified(largeur[c]);
-        }
+    sortie.reserve((lignes.size() + premiere) * total);
+    for (qsizetype i = 0; i < textes.size(); ++i) {
+        const int c = int(i % n);
+        const qsizetype blancs = largeur[c] - textes[i].size();
+        if (c > 0)
+            sortie += QLatin1String("  ");
+        if (adroite[i])
+            sortie.resize(sortie.size() + blancs, QLatin1Char(' '));
         // Line breaks inside a cell would break the layout of the table.
-        ligne.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        while (ligne.endsWith(QLatin1Char(' ')))
-            ligne.chop(1);
-        sortie += ligne + QLatin1Char('\n');
+        const QString &texte = textes[i];
+        if (texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r')))
+            sortie += QString(texte).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        else
+            sortie += texte;
+        if (!adroite[i] && c + 1 < n)
+            sortie.resize(sortie.size() + blancs, QLatin1Char(' '));
+        if (c + 1 == n) {
+            while (sortie.endsWith(QLatin1Char(' ')))
+                sortie.chop(1);
+            sortie += QLatin1Char('\n');
+        }
     }
     return sortie;
 }
@@ -102,20 +184,62 @@ QString TableTypee::csv() const
     return sortie;
 }
 
-QJsonArray TableTypee::jsonLignes() const
+QString TableTypee::jsonTexte(const QString &texte)
 {
-    QJsonArray tableau;
-    for (const auto &ligne : lignes) {
-        QJsonArray cellules;
-        for (const QVariant &v : ligne) {
-            if (estNombre(v))
-                cellules.append(montants::arrondi(v.toDouble()));
-            else if (!v.isValid())
-                cellules.append(QJsonValue::Null);
+    QString t;
+    t.reserve(texte.size() + 2);
+    t += QLatin1Char('"');
+    for (const QChar c : texte) {
+        switch (c.unicode()) {
+        case '"': t += QLatin1String("\\\""); break;
+        case '\\': t += QLatin1String("\\\\"); break;
+        case '\n': t += QLatin1String("\\n"); break;
+        case '\r': t += QLatin1String("\\r"); break;
+        case '\t': t += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                t += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
-                cellules.append(texteCellule(v));
+                t += c;
         }
-        tableau.append(cellules);
     }
-    return tableau;
+    t += QLatin1Char('"');
+    return t;
+}
+
+QString TableTypee::jsonNombre(double valeur)
+{
+    qint64 n;
+    if (centimes(valeur, n))
+        return texteCentimes(n, QLatin1Char('.'), false, false);
+    const double r = montants::arrondi(valeur);
+    return std::isfinite(r) ? QString::number(r, 'g', QLocale::FloatingPointShortest) : QStringLiteral("null");
+}
+
+QString TableTypee::jsonLigne(const QList<QVariant> &cellules)
+{
+    QString t = QStringLiteral("[");
+    for (qsizetype i = 0; i < cellules.size(); ++i) {
+        if (i > 0)
+            t += QLatin1Char(',');
+        const QVariant &v = cellules[i];
+        if (estNombre(v))
+            t += jsonNombre(v.toDouble());
+        else if (!v.isValid())
+            t += QLatin1String("null");
+        else
+            t += jsonTexte(texteCellule(v));
+    }
+    return t + QLatin1Char(']');
+}
+
+QString TableTypee::jsonLignes() const
+{
+    QString t = QStringLiteral("[");
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        if (i > 0)
+            t += QLatin1Char(',');
+        t += jsonLigne(lignes[i]);
+    }
+    return t + QLatin1Char(']');
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QDate>
-#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +24,10 @@ struct TableTypee
     // Comma-separated values, header first: numbers with "." and two decimals, dates
     // dd/mm/yyyy, a cell quoted when it holds a comma, a quote or a line break.
     QString csv() const;
-    // The rows as JSON arrays: numbers rounded to cents, dates as dd/mm/yyyy texts.
-    QJsonArray jsonLignes() const;
+    // JSON text: the rows as an array of arrays, numbers rounded to cents, dates as
+    // dd/mm/yyyy texts, empty cells null.
+    QString jsonLignes() const;
+    static QString jsonLigne(const QList<QVariant> &cellules);
+    static QString jsonTexte(const QString &texte);
+    static QString jsonNombre(double valeur);
 };

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 namespace {
@@ -24,19 +22,15 @@ QString cheminDossier(const QString &nom)
     return {};
 }
 
-QJsonObject sectionJson(const Balance &balance, const Balance::Section &section)
+QString sectionJson(const Balance &balance, const Balance::Section &section)
 {
     const TableTypee table = balance.table();
-    const QJsonArray lignes = table.jsonLignes();
-    QJsonArray documents;
+    QStringList documents;
     for (int i = section.premiereLigne + 1; i < section.derniereLigne; ++i)
-        documents.append(lignes[i]);
-    QJsonObject o;
-    o.insert(QStringLiteral("title"), section.nom);
-    o.insert(QStringLiteral("columns"), lignes[section.premiereLigne]);
-    o.insert(QStringLiteral("rows"), documents);
-    o.insert(QStringLiteral("total"), lignes[section.derniereLigne]);
-    return o;
+        documents << TableTypee::jsonLigne(table.lignes[i]);
+    return QStringLiteral("{\"title\":%1,\"columns\":%2,\"rows\":[%3],\"total\":%4}")
+        .arg(TableTypee::jsonTexte(section.nom), TableTypee::jsonLigne(table.lignes[section.premiereLigne]),
+             documents.join(QLatin1Char(',')), TableTypee::jsonLigne(table.lignes[section.derniereLigne]));
 }
 
 void imprime(const Balance &balance, const QString &format)
@@ -44,11 +38,10 @@ void imprime(const Balance &balance, const QString &format)
     QTextStream &o = sortie();
     const TableTypee table = balance.table();
     if (format == QLatin1String("json")) {
-        QJsonArray sections;
+        QStringList sections;
         for (const Balance::Section &s : balance.sections())
-            sections.append(sectionJson(balance, s));
-        o << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("sections"), sections}}).toJson(QJsonDocument::Compact))
-          << '\n';
+            sections << sectionJson(balance, s);
+        o << "{\"sections\":[" << sections.join(QLatin1Char(',')) << "]}\n";
     } else if (format == QLatin1String("csv")) {
         o << table.csv();
     } else {

@@ -9,8 +9,6 @@
 
 #include <QDir>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 #include <optional>
 
@@ -169,11 +167,8 @@ void imprime(const ResultatRecherche &r, const QString &format)
 {
     QTextStream &o = sortie();
     if (format == QLatin1String("json")) {
-        QJsonObject objet;
-        objet.insert(QStringLiteral("columns"), QJsonArray::fromStringList(r.table.entetes));
-        objet.insert(QStringLiteral("rows"), r.table.jsonLignes());
-        objet.insert(QStringLiteral("total_ttc"), montants::arrondi(r.totalTTC));
-        o << QString::fromUtf8(QJsonDocument(objet).toJson(QJsonDocument::Compact)) << '\n';
+        o << "{\"columns\":" << TableTypee::jsonLigne(QList<QVariant>(r.table.entetes.begin(), r.table.entetes.end()))
+          << ",\"rows\":" << r.table.jsonLignes() << ",\"total_ttc\":" << TableTypee::jsonNombre(r.totalTTC) << "}\n";
     } else if (format == QLatin1String("csv")) {
         o << r.table.csv();
     } else {
@@ -207,7 +202,9 @@ int search(const QStringList &arguments)
     TDMFonction &fonction = TDMFonction::instance();
     TableDocuments::Rapport rapport;
     QString erreurTable;
-    TableSnapshot table;
+    // Kept until the process ends: freeing its half million cells one by one would cost a
+    // tenth of the whole search, for nothing.
+    static TableSnapshot &table = *new TableSnapshot;
     {
         Progression progression(QStringLiteral("Lecture des dossiers"));
         table = TableDocuments::actualiseFichier(fonction.CheminDossiers, rapport,

@@ -166,6 +166,20 @@ private slots:
         QCOMPARE(montants::arrondi(sans.totalTTC), 1477.94);
     }
 
+    void affichageDesNombres_data()
+    {
+        QTest::addColumn<double>("valeur");
+        for (double v : {0.0, 5.0, -5.0, 0.05, -0.05, 1234.5, 1357.95, 1481.4000000000001, 999999.99, 1234567890.5,
+                         -1234567.891, 12.345, 2.675, 0.005, 0.015, 1e14 + 0.25})
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void affichageDesNombres()
+    {
+        // The quick path of the listings gives the amount text of the whole program.
+        QFETCH(double, valeur);
+        QCOMPARE(TableTypee::texteCellule(valeur), montants::texteGroupe(valeur, 2));
+    }
+
     void recherchesSauvees()
     {
         const QString chemin = m_home->path() + QStringLiteral("/ListeRecherche.dtx");

@@ -93,7 +93,13 @@ private slots:
         const TableSnapshot premiere = T::actualiseFichier(m_dossiers, r, {}, &erreur);
         QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
         QVERIFY(QFile::exists(m_dossiers + T::nomFichier()));
-        QCOMPARE(*TableSnapshot::lire(m_dossiers + T::nomFichier()), premiere);
+        QCOMPARE(*T::lisTable(m_dossiers), premiere);
+        // The file holds the dossier's cells on its first row only.
+        const auto brute = TableSnapshot::lire(m_dossiers + T::nomFichier());
+        QCOMPARE(brute->lignes[1][T::Client], QStringLiteral("DUPONT Jean"));
+        QCOMPARE(brute->lignes[2][T::Client], QString());
+        QCOMPARE(brute->lignes[2][T::Numero], QStringLiteral("F-0007"));
+        QCOMPARE(premiere.lignes[2][T::Client], QStringLiteral("DUPONT Jean"));
 
         // Nothing changed: nothing read but the two faulty files, which are read every time
         // so that the fault is told again, and the file is left alone.
@@ -133,7 +139,7 @@ private slots:
         QCOMPARE(r.retires, 1);
         QVERIFY(r.modifie);
         QCOMPARE(avance, (QList<qint64>{1, 4, 2, 4, 3, 4, 4, 4}));
-        QCOMPARE(*TableSnapshot::lire(m_dossiers + T::nomFichier()), t);
+        QCOMPARE(*T::lisTable(m_dossiers), t);
     }
 
     void fichierDeTableAbime()
@@ -144,7 +150,7 @@ private slots:
         QVERIFY(ecritFichier(m_dossiers + T::nomFichier(), "OrdivalTable\t1\nW\nH\nR\tC\tfaux"));
         QCOMPARE(T::actualiseFichier(m_dossiers, r), juste);
         QCOMPARE(r.relus, 5);
-        QCOMPARE(*TableSnapshot::lire(m_dossiers + T::nomFichier()), juste);
+        QCOMPARE(*T::lisTable(m_dossiers), juste);
     }
 
 private:
