@@ -8,6 +8,7 @@
 #include "dossier/DocumentXml.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
 #include <optional>
@@ -195,11 +196,16 @@ int search(const QStringList &arguments)
             criteres = *sauvee;
         }
         appliqueOptions(options, criteres);
+        // A saved search that shows no column would print empty rows.
+        if (criteres.colonnes.isEmpty())
+            criteres.colonnes = TDMFonction::instance().titresResultat();
     } catch (const ErreurUsage &e) {
         return echec(e.message, 2);
     }
 
     TDMFonction &fonction = TDMFonction::instance();
+    if (!QFileInfo(fonction.CheminDossiers).isDir())
+        return echec(QStringLiteral("le dossier des dossiers %1 n'existe pas").arg(QDir::toNativeSeparators(fonction.CheminDossiers)));
     TableDocuments::Rapport rapport;
     QString erreurTable;
     // Kept until the process ends: freeing its half million cells one by one would cost a

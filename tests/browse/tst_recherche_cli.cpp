@@ -119,6 +119,14 @@ private slots:
         QVERIFY(unzip.readAllStandardOutput().contains("<v>2750</v>"));
     }
 
+    void sansDossierDesDossiers()
+    {
+        QVERIFY(QDir(m_racine + QStringLiteral("/Ordival/Dossiers")).removeRecursively());
+        const Sortie s = lance({});
+        QCOMPARE(s.statut, 1);
+        QVERIFY2(s.erreurs.contains(QStringLiteral("n'existe pas")), qPrintable(s.erreurs));
+    }
+
     void echecs_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -143,6 +151,7 @@ private slots:
         QFETCH(QString, message);
         const Sortie s = lance(arguments);
         QCOMPARE(s.statut, statut);
+        QVERIFY2(!s.erreurs.contains(QStringLiteral("StatsORV")), qPrintable(s.erreurs));
         QVERIFY2(s.erreurs.contains(message), qPrintable(s.erreurs));
         QVERIFY(s.sortie.isEmpty());
     }
