@@ -1,15 +1,12 @@
 #include "core/InstanceUnique.h"
 #include "core/UDmFonction.h"
+#include "core/ui/Demarrage.h"
 #include "core/ui/MessagerieDialogues.h"
 #include "core/ui/UMain.h"
-#include "core/ui/USplash.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -40,22 +37,11 @@ int main(int argc, char *argv[])
     options.installation = true;
     TDMFonction fonction(options);
 
-    // 3. The splash window, painted at once.
-    QPointer<TFormSplash> splash = new TFormSplash(fonction.VersionProgramme);
-    splash->show();
-    splash->repaint();
-    app.processEvents();
-
-    // 5. The main window.
-    TFormMainORV main;
-    QObject::connect(&instance, &InstanceUnique::activationDemandee, &main, &TFormMainORV::viensDevant);
-
-    // 6. and 7. After 2000 ms the splash window goes (unless the user already closed it)
-    // and the main window shows.
-    QTimer::singleShot(2000, &main, [&] {
-        if (splash)
-            splash->close();
-        main.show();
+    // 3. to 7. The splash window, the main window, the pause, then the main window shows.
+    Demarrage demarrage(fonction);
+    TFormMainORV *principale = demarrage.fenetrePrincipale();
+    QObject::connect(&instance, &InstanceUnique::activationDemandee, principale, &TFormMainORV::viensDevant);
+    QObject::connect(&demarrage, &Demarrage::pret, principale, [&fonction] {
         if (!fonction.messageDemarrage().isEmpty())
             Messagerie::courante().erreur(fonction.messageDemarrage());
     });

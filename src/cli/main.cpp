@@ -3,7 +3,7 @@
 #include "core/UDmFonction.h"
 #include "BuildConfig.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -27,8 +27,11 @@ void aideGenerale()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Ordival"));
+    // Fonts and PDF writing need a GUI application; the command line never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Ordival"));
     QStringList args = app.arguments().mid(1);
 
     TDMFonction::Options options;

@@ -120,8 +120,11 @@ bool IniFile::boolValue(const QString &section, const QString &key, bool def) co
     return ok ? v != 0 : def;
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+void IniFile::setValue(const QString &section, const QString &key, const QString &texte)
 {
+    // A value is one line: a line break would end it and start a key or a section of its own.
+    QString value = texte;
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (m_sections.empty())
         m_sections.push_back(Section{});
     Section *s = findSection(section);

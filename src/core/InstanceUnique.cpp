@@ -10,25 +10,39 @@ QString nomServeur(const QString &cle)
     const QByteArray h = QCryptographicHash::hash(cle.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("ordival-") + QString::fromLatin1(h);
 }
+
+
+// Asks the running instance, when one answers, to come to the front.
+bool reveille(const QString &nom)
+{
+    QLocalSocket socket;
+    socket.connectToServer(nom);
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.write("activate\n");
+    socket.waitForBytesWritten(500);
+    socket.disconnectFromServer();
+    return true;
+}
 } // namespace
 
 InstanceUnique::InstanceUnique(const QString &cle, QObject *parent)
     : QObject(parent)
 {
     const QString nom = nomServeur(cle);
-    QLocalSocket socket;
-    socket.connectToServer(nom);
-    if (socket.waitForConnected(500)) {
-        socket.write("activate\n");
-        socket.waitForBytesWritten(500);
-        socket.disconnectFromServer();
+    if (reveille(nom)) {
         m_autre = true;
         return;
     }
     m_serveur = new QLocalServer(this);
     m_serveur->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_serveur->listen(nom)) {
-        // A server left behind by a crashed instance: nobody answered, so take its place.
+        // Either another instance started at the same moment, or a crashed one left its
+        // socket behind: only when nobody answers does this one take the name.
+        if (reveille(nom)) {
+            m_autre = true;
+            return;
+        }
         QLocalServer::removeServer(nom);
         m_serveur->listen(nom);
     }

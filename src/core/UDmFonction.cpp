@@ -5,6 +5,7 @@
 #include "Formats.h"
 #include "IniFile.h"
 #include "Messagerie.h"
+#include "SiteWeb.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -246,4 +247,41 @@ bool TDMFonction::confirme(const QString &question) const
     if (reglages.Confirm)
         return true;
     return Messagerie::courante().confirmationOuiNon(question, QStringLiteral("Demande de confirmation"));
+}
+
+QString TDMFonction::texteQuantite(const QString &unite, double quantite) const
+{
+    return util::texteQuantite(unite, quantite, UnitesQuantite);
+}
+
+void TDMFonction::aideEnLigne(int numero) const
+{
+    aideEnLigne(numero, util::connecte());
+}
+
+void TDMFonction::aideEnLigne(int numero, bool connecte) const
+{
+    if (!connecte) {
+        const QString locale = CheminDocs + QStringLiteral("DocORV.pdf");
+        if (QFileInfo::exists(locale))
+            util::ouvreDocument(locale);
+        else
+            Messagerie::courante().avertissement(QStringLiteral("Pas de connexion Internet et documentation locale non trouvée"));
+        return;
+    }
+    const QString page = siteweb::pageAide(numero);
+    if (!page.isEmpty())
+        util::ouvreAdresseWeb(page);
+}
+
+placement::Memorise TDMFonction::litPlacement(const QString &prefixe) const
+{
+    return placement::lit(IniFile(cheminSettingsIni()), prefixe);
+}
+
+void TDMFonction::sauvePlacement(const QString &prefixe, const placement::EtatFenetre &etat, bool avecTaille) const
+{
+    IniFile ini(cheminSettingsIni());
+    placement::ecrit(ini, prefixe, etat, avecTaille);
+    ini.save();
 }

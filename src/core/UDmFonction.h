@@ -1,5 +1,7 @@
 #pragma once
+#include "PlacementFenetre.h"
 #include "Reglages.h"
+#include "Utilitaires.h"
 
 #include <QDateTime>
 #include <QPoint>
@@ -70,6 +72,8 @@ public:
     std::array<ColonneResultat, 11> ColonnesResultat;
 
     Reglages reglages;
+    // The unit lists of the quantity text; empty, so every quantity shows in its general form.
+    util::ListesUnites UnitesQuantite;
 
     bool modeReseau() const { return m_modeReseau; }
     // The message to show once the windows exist ("Réseau non détecté ..."), or empty.
@@ -86,6 +90,10 @@ public:
     QString litReglage(const QString &section, const QString &cle, const QString &defaut = {}) const;
     void ecritReglage(const QString &section, const QString &cle, const QString &valeur) const;
 
+    // Window placement: read and written in Settings.ini at each call.
+    placement::Memorise litPlacement(const QString &prefixe) const;
+    void sauvePlacement(const QString &prefixe, const placement::EtatFenetre &etat, bool avecTaille) const;
+
     // Result column definitions.
     void effacePositionsResultat();
     QStringList titresResultat() const;
@@ -96,6 +104,13 @@ public:
 
     // Expert mode: yes without asking; otherwise the confirmation question.
     bool confirme(const QString &question) const;
+
+    QString texteQuantite(const QString &unite, double quantite) const;
+
+    // Online help: the help page of the number on the maker's site when connected, the local
+    // documentation "DocORV.pdf" otherwise.
+    void aideEnLigne(int numero) const;
+    void aideEnLigne(int numero, bool connecte) const;
 
     enum class DossierSpecial { DonneesApplication, Documents, DocumentsPublics };
     static QString dossierSpecial(DossierSpecial genre);

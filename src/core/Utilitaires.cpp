@@ -3,6 +3,7 @@
 #include "Formats.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace util {
@@ -72,6 +73,10 @@ double arrondiPair(double valeur, int chiffre)
 {
     if (!std::isfinite(valeur))
         return valeur;
+    if (chiffre >= 0) {
+        const double pas = std::pow(10.0, chiffre);
+        return std::nearbyint(valeur / pas) * pas;
+    }
     // Decide on the shortest decimal text, the value the user typed or the program computed.
     const QString t = QString::number(std::fabs(valeur), 'f', QLocale::FloatingPointShortest);
     const qsizetype point = t.indexOf(QLatin1Char('.'));
@@ -120,6 +125,93 @@ QString texteMontant(double valeur, int chiffre, const QString &suffixe)
     if (decimales > 0)
         out += Formats::courant().separateurDecimal() + fraction;
     return out + suffixe;
+}
+
+QString texteQuantite(const QString &unite, double quantite, const ListesUnites &listes)
+{
+    const QString cle = QLatin1Char('|') + unite.trimmed().toLower() + QLatin1Char('|');
+    if (listes.deuxDecimales.contains(cle))
+        return texteMontant(quantite);
+    if (listes.troisDecimales.contains(cle))
+        return texteMontant(quantite, -3);
+    if (listes.entieres.contains(cle)) {
+        const double entier = std::trunc(quantite);
+        return QString::number(qint64(entier) + (entier != quantite ? 1 : 0));
+    }
+    return texteGeneral(quantite);
+}
+
+QString libelleLettre(int &compteur)
+{
+    QString l;
+    if (compteur > 25)
+        l = QString(QChar(64 + compteur / 26)) + QChar(65 + compteur % 26);
+    else
+        l = QChar(65 + compteur);
+    ++compteur;
+    return l + QStringLiteral("/ ");
+}
+
+QString chiffresSeuls(const QString &texte)
+{
+    QString out;
+    for (QChar c : texte)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    return out;
+}
+
+bool adresseMailValide(const QString &adresse)
+{
+    const QString &a = adresse;
+    if (!a.contains(QLatin1Char('@')) || a.contains(QStringLiteral("..")) || a.contains(QStringLiteral("@@"))
+        || a.contains(QStringLiteral(".@")) || a.startsWith(QLatin1Char('.')) || a.startsWith(QLatin1Char('@')))
+        return false;
+    const qsizetype arobase = a.indexOf(QLatin1Char('@'));
+    const QString local = a.left(arobase);
+    const QString domaine = a.mid(arobase + 1);
+    if (local.isEmpty() || domaine.size() < 5)
+        return false;
+    const qsizetype point = domaine.indexOf(QLatin1Char('.'));
+    if (point < 0 || domaine.size() - point - 1 < 2)
+        return false;
+    const auto permis = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
+            || c == QLatin1Char('.') || c == QLatin1Char('_');
+    };
+    return std::all_of(local.begin(), local.end(), permis) && std::all_of(domaine.begin(), domaine.end(), permis);
+}
+
+int nombreCaracteres(const QString &texte, QChar caractere)
+{
+    return int(texte.count(caractere));
+}
+
+namespace {
+// Ctrl+C, Ctrl+V, Ctrl+X and backspace as the key characters they type.
+bool toucheEdition(QChar t)
+{
+    return t == QChar(0x03) || t == QChar(0x16) || t == QChar(0x18) || t == QChar(0x08);
+}
+bool chiffre(QChar t)
+{
+    return t >= QLatin1Char('0') && t <= QLatin1Char('9');
+}
+} // namespace
+
+std::optional<QChar> filtreToucheDecimale(QChar touche)
+{
+    if (touche == QLatin1Char(',') || touche == QLatin1Char('.'))
+        return Formats::courant().separateurDecimal();
+    return filtreToucheChiffre(touche);
+}
+
+std::optional<QChar> filtreToucheChiffre(QChar touche)
+{
+    if (toucheEdition(touche) || chiffre(touche))
+        return touche;
+    return std::nullopt;
 }
 
 } // namespace util

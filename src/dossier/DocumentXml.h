@@ -23,6 +23,21 @@ private:
     QByteArray m_utf8;
 };
 
+// Runs one operation on a dossier tree at its edge: an ErreurDossier thrown inside stops it,
+// and its message comes back in erreur. Returns false when the operation stopped.
+template <class Operation>
+bool operationDossier(Operation &&operation, QString *erreur = nullptr)
+{
+    try {
+        operation();
+        return true;
+    } catch (const ErreurDossier &e) {
+        if (erreur)
+            *erreur = e.message();
+        return false;
+    }
+}
+
 // One XML file held whole in memory: read from any of the code pages the program meets
 // (EncodageXml.h), written back in ISO-8859-15 with indentation and its declaration.
 // Every node the program does not know (elements, attributes, comments, processing

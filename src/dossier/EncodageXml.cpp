@@ -275,14 +275,14 @@ QByteArray versIso885915(const char *utf8, std::size_t taille)
     int crochets = 0;
     const char *p = utf8;
     const char *fin = utf8 + taille;
+    const char *debutCopie = p; // ASCII is copied by runs, not byte by byte
     while (p < fin) {
         const auto c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
-            const std::size_t n = avance(ctx, guillemet, crochets, p, fin);
-            sortie.append(p, qsizetype(n));
-            p += n;
+            p += avance(ctx, guillemet, crochets, p, fin);
             continue;
         }
+        sortie.append(debutCopie, p - debutCopie);
         const int n = sequenceValide(reinterpret_cast<const unsigned char *>(p), reinterpret_cast<const unsigned char *>(fin));
         char32_t code = c; // a stray byte is kept as the ISO-8859-1 character it would be
         if (n > 1) {
@@ -291,6 +291,7 @@ QByteArray versIso885915(const char *utf8, std::size_t taille)
                 code = (code << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
         }
         p += n > 0 ? n : 1;
+        debutCopie = p;
         const int octet = octetIso885915(code);
         if (octet >= 0) {
             sortie += char(octet);
@@ -314,6 +315,7 @@ QByteArray versIso885915(const char *utf8, std::size_t taille)
             break;
         }
     }
+    sortie.append(debutCopie, fin - debutCopie);
     return sortie;
 }
 

@@ -75,16 +75,18 @@ bool texteEgal(pugi::xml_node e, const QByteArray &utf8)
     throw ErreurDossier(QStringLiteral("« %1 » n'est pas %2 valide (%3).").arg(valeur, QString::fromUtf8(attendu), chemin));
 }
 
-// An integer or a date: empty or unreadable, the operation that needed it stops.
+// An integer or a date: empty or unreadable, the operation that needed it stops. The place
+// of the value is only spelt out for the message.
 template <class V, class Lecture>
-V convertit(const QString &texte, const QString &chemin, const char *attendu, Lecture lecture)
+V convertit(const QString &texte, pugi::xml_node parent, const char *nom, const char *attendu, Lecture lecture)
 {
+    const std::optional<V> v = lecture(texte);
+    if (v)
+        return *v;
+    const QString chemin = cheminNoeud(parent, nom);
     if (texte.trimmed().isEmpty())
         manque(chemin, attendu);
-    const std::optional<V> v = lecture(texte);
-    if (!v)
-        illisible(texte, chemin, attendu);
-    return *v;
+    illisible(texte, chemin, attendu);
 }
 
 } // namespace
@@ -143,7 +145,7 @@ void NoeudXml::ecritMontant(const char *nom, double valeur) const
 
 int NoeudXml::entier(const char *nom) const
 {
-    return convertit<int>(texte(nom), cheminNoeud(m_noeud, nom), "un nombre entier", lisEntierXml);
+    return convertit<int>(texte(nom), m_noeud, nom, "un nombre entier", lisEntierXml);
 }
 
 void NoeudXml::ecritEntier(const char *nom, int valeur) const
@@ -153,7 +155,7 @@ void NoeudXml::ecritEntier(const char *nom, int valeur) const
 
 QDateTime NoeudXml::date(const char *nom) const
 {
-    return convertit<QDateTime>(texte(nom), cheminNoeud(m_noeud, nom), "une date", lisDateXml);
+    return convertit<QDateTime>(texte(nom), m_noeud, nom, "une date", lisDateXml);
 }
 
 void NoeudXml::ecritDate(const char *nom, const QDateTime &valeur) const
@@ -163,8 +165,9 @@ void NoeudXml::ecritDate(const char *nom, const QDateTime &valeur) const
 
 int NoeudXml::attributEntier(const char *nom) const
 {
-    const QString chemin = cheminNoeud(m_noeud.parent(), m_noeud.name()) + QStringLiteral("/@") + QString::fromUtf8(nom);
-    return convertit<int>(QString::fromUtf8(m_noeud.attribute(nom).value()), chemin, "un nombre entier", lisEntierXml);
+    const QByteArray attribut = QByteArray(m_noeud.name()) + "/@" + nom;
+    return convertit<int>(QString::fromUtf8(m_noeud.attribute(nom).value()), m_noeud.parent(), attribut.constData(), "un nombre entier",
+                          lisEntierXml);
 }
 
 void NoeudXml::ecritAttributEntier(const char *nom, int valeur) const

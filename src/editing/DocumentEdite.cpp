@@ -4,6 +4,9 @@
 #include "core/Montants.h"
 #include "core/Reglages.h"
 #include "core/Utilitaires.h"
+#include "TypesLigne.h"
+
+#include <algorithm>
 
 TDocumentEdite::TDocumentEdite(Reglages &reglages, QObject *parent)
     : QObject(parent)
@@ -130,4 +133,44 @@ void TDocumentEdite::appliquePourcentage(const QList<int> &rangs, double valeur)
         m_lignes.changeLigne(r, l);
     }
     CalculTotaux();
+}
+
+void TDocumentEdite::supprimeLignes(QList<int> rangs)
+{
+    std::sort(rangs.begin(), rangs.end());
+    rangs.erase(std::unique(rangs.begin(), rangs.end()), rangs.end());
+    rangs.removeIf([&](int r) { return r < 0 || r >= m_lignes.rowCount(); });
+    if (rangs.isEmpty())
+        return;
+    if (rangs.size() == m_lignes.rowCount()) {
+        InitGrille();
+    } else {
+        for (auto it = rangs.crbegin(); it != rangs.crend(); ++it)
+            m_lignes.removeRows(*it, 1);
+    }
+    CalculTotaux();
+}
+
+bool TDocumentEdite::deplaceLigne(int rang, int sens)
+{
+    const int cible = rang + sens;
+    if (rang < 0 || cible < 0 || cible >= m_lignes.rowCount())
+        return false;
+    return sens < 0 ? m_lignes.moveRows({}, rang, 1, {}, cible) : m_lignes.moveRows({}, cible, 1, {}, rang);
+}
+
+QString TDocumentEdite::appliqueStyle(int rang, const QString &nomStyle)
+{
+    if (rang < 0 || rang >= m_lignes.rowCount())
+        return {};
+    LigneDocument l = m_lignes.ligne(rang);
+    if (nomStyle == QStringLiteral("STOT")) {
+        if (!l.libelle.trimmed().isEmpty())
+            return QStringLiteral("Le sous total n'est possible qu'avec un libellé vierge.");
+        l.libelle = lignes::SousTotal;
+    } else {
+        l.libelle = QLatin1Char('[') + nomStyle + QLatin1Char(']') + lignes::retirePrefixe(l.libelle);
+    }
+    m_lignes.changeLigne(rang, l);
+    return {};
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 struct Reglages;
+class NoeudDossier;
 
 // The document being edited: its header, the line table `GridDoc` and the totals table
 // `GridTotal`, and every computation on them. The editor window shows this object; the
@@ -59,6 +60,26 @@ public:
     QString refusAssistantHT() const;
     // Runs it with the total with tax typed by the user, `ligneCourante` being the selected row.
     void assistantHT(double ttc, int ligneCourante);
+
+    // Fills the header and both tables from the document with that ID (the tables stay
+    // cleared when it does not exist). False with the reason when a stored value is unreadable.
+    bool ChargeDocument(const NoeudDossier &dossier, int id, QString *erreur = nullptr);
+    // Writes the edited document into the dossier: an existing one is updated and its lines
+    // rewritten, a new one is appended with the next ID, which the editor then keeps.
+    // Writes nothing while the functions module's discard flag is set. Rebuilds the
+    // document-number summary.
+    void SauveDocument(const NoeudDossier &dossier);
+    // A new empty document of that type ("DE", "FA", "SI") with its number and conditions,
+    // editing on. The previous document must have been stored by the caller.
+    void prepareNouveau(const QString &type, const QString &numero, const QString &conditionsType);
+
+    // Removes the given rows in one update; when none is left the whole editor starts again
+    // (one blank line, totals with their labels and the default VAT rate).
+    void supprimeLignes(QList<int> rangs);
+    // Swaps a row with its neighbour (sens -1 up, +1 down). False at the first or last row.
+    bool deplaceLigne(int rang, int sens);
+    // Applies a presentation style to a line's label. Returns the refusal message, or empty.
+    QString appliqueStyle(int rang, const QString &nomStyle);
 
     // Raises or lowers by `valeur` percent the unit price of the given rows that have one.
     void appliquePourcentage(const QList<int> &rangs, double valeur);

@@ -128,6 +128,34 @@ private slots:
         QVERIFY(out.contains(QStringLiteral("CheminDossiers : ") + m_home->path() + QStringLiteral("/racine/Ordival/Dossiers/")));
     }
 
+    void cliUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sortie");
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << "ordival-cli 3.9";
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << "Usage : ordival-cli";
+        QTest::newRow("info --help") << QStringList{QStringLiteral("info"), QStringLiteral("--help")} << 0 << "Usage : ordival-cli info";
+        QTest::newRow("no command") << QStringList() << 2 << "Usage : ordival-cli";
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--nope")} << 2 << "";
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("nope")} << 2 << "";
+        QTest::newRow("info with an argument") << QStringList{QStringLiteral("info"), QStringLiteral("x")} << 2 << "";
+    }
+    void cliUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, sortie);
+        QProcess p;
+        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR) + QStringLiteral("/ordival-cli"), arguments);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), code);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(sortie.isEmpty() ? out.isEmpty() : out.startsWith(sortie), qPrintable(out));
+        if (code == 2 && sortie.isEmpty())
+            QVERIFY(p.readAllStandardError().startsWith("ordival-cli: "));
+    }
+
 private:
     std::unique_ptr<TestHome> m_home;
 };

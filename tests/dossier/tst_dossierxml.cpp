@@ -201,12 +201,11 @@ private slots:
         QVERIFY(doc.chargeOctets("<Dossier><DocumentS><LignesDoc><AvanceMois> 7 </AvanceMois></LignesDoc></DocumentS></Dossier>",
                                  QStringLiteral("x.xml")));
         const NoeudDocument d = NoeudDossier(doc).DocumentS().item(0);
-        QVERIFY_THROWS_EXCEPTION(ErreurDossier, d.ID());
-        try {
-            d.ID();
-        } catch (const ErreurDossier &e) {
-            QCOMPARE(e.message(), QStringLiteral("La valeur de DocumentS/@ID est absente : un nombre entier est attendu."));
-        }
+        QString err;
+        int id = 0;
+        QVERIFY(!operationDossier([&] { id = d.ID() + 1; }, &err));
+        QCOMPARE(id, 0);
+        QCOMPARE(err, QStringLiteral("La valeur de DocumentS/@ID est absente : un nombre entier est attendu."));
         const NoeudLigneDoc l = d.LignesDoc().item(0);
         QCOMPARE(l.AvanceMois(), 7);
         QVERIFY(!doc.modifie());

@@ -1,0 +1,120 @@
+#include "USaisieValeur.h"
+#include "core/ui/Placement.h"
+
+#include "catalogue/ValeurUnite.h"
+#include "core/Messagerie.h"
+#include "core/ui/Icones.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormSaisieValeur::TFormSaisieValeur(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormSaisieValeur"));
+    setWindowTitle(QStringLiteral("Saisie de valeur"));
+
+    m_legende = new QLabel(this);
+    m_legende->setObjectName(QStringLiteral("LabelLegende"));
+    m_legende->setWordWrap(true);
+    m_champ = new QLineEdit(this);
+    m_champ->setObjectName(QStringLiteral("EdValeur"));
+    m_champ->setAlignment(Qt::AlignRight);
+    QFont grand = m_champ->font();
+    grand.setPointSizeF(grand.pointSizeF() * 1.25);
+    m_champ->setFont(grand);
+    m_champ->installEventFilter(this);
+    m_legende->setBuddy(m_champ);
+    connect(m_champ, &QLineEdit::editingFinished, this, &TFormSaisieValeur::metEnForme);
+
+    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *ok = boutons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("BtnOK"));
+    ok->setAccessibleName(QStringLiteral("OK"));
+    ok->setIcon(icones::icone(QStringLiteral("valider")));
+    ok->setDefault(true);
+    QPushButton *annuler = boutons->button(QDialogButtonBox::Cancel);
+    annuler->setText(QStringLiteral("Annuler"));
+    annuler->setObjectName(QStringLiteral("BtnAnnuler"));
+    annuler->setIcon(icones::icone(QStringLiteral("annuler")));
+    annuler->setAccessibleName(QStringLiteral("Annuler"));
+    connect(boutons, &QDialogButtonBox::accepted, this, &TFormSaisieValeur::accept);
+    connect(boutons, &QDialogButtonBox::rejected, this, &TFormSaisieValeur::reject);
+
+    auto *colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(14, 12, 14, 12);
+    colonne->setSpacing(8);
+    colonne->addWidget(m_legende);
+    colonne->addWidget(m_champ);
+    colonne->addSpacing(4);
+    colonne->addWidget(boutons);
+    prepare(QString(), QStringLiteral("%"), 0);
+    resize(280, sizeHint().height());
+}
+
+void TFormSaisieValeur::prepare(const QString &legende, const QString &unite, double valeur)
+{
+    const QString titre = legende.isEmpty() ? QStringLiteral("Saisie de valeur") : legende;
+    setWindowTitle(titre);
+    m_legende->setText(titre);
+    m_champ->setAccessibleName(titre);
+    m_unite = unite;
+    m_valeur = valeur;
+    m_champ->setText(texteValeurUnite(valeur, unite));
+}
+
+std::optional<double> TFormSaisieValeur::demande(const QString &legende, const QString &unite, double valeur)
+{
+    prepare(legende, unite, valeur);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_valeur;
+}
+
+void TFormSaisieValeur::metEnForme()
+{
+    m_champ->setText(texteValeurUnite(lectureValeurUnite(m_champ->text()), m_unite));
+}
+
+void TFormSaisieValeur::accept()
+{
+    m_valeur = lectureValeurUnite(m_champ->text());
+    QDialog::accept();
+}
+
+void TFormSaisieValeur::showEvent(QShowEvent *event)
+{
+    restaurePlacement(this, false);
+    metEnForme();
+    m_champ->setFocus(Qt::OtherFocusReason);
+    m_champ->selectAll();
+    QDialog::showEvent(event);
+}
+
+void TFormSaisieValeur::done(int resultat)
+{
+    sauvePlacement(this, false);
+    QDialog::done(resultat);
+}
+
+bool TFormSaisieValeur::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only what a number and its unit are made of may be typed; anything else beeps.
+    if (watched == m_champ && event->type() == QEvent::KeyPress) {
+        const QString texte = static_cast<QKeyEvent *>(event)->text();
+        if (!texte.isEmpty() && texte.at(0).isPrint()) {
+            static const QString permis = QStringLiteral("0123456789+-., \u00A0");
+            for (const QChar c : texte)
+                if (!permis.contains(c) && !m_unite.contains(c)) {
+                    Messagerie::courante().bip();
+                    return true;
+                }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,78 @@
+#include "Placement.h"
+
+#include "core/UDmFonction.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+// The six border styles of the frame offsets: none, single, sizeable, dialog, tool window,
+// sizeable tool window.
+int styleBordure(const QWidget *w)
+{
+    const Qt::WindowFlags f = w->windowFlags();
+    const bool fixe = w->minimumSize() == w->maximumSize();
+    if (f & Qt::FramelessWindowHint)
+        return 0;
+    switch (f & Qt::WindowType_Mask) {
+    case Qt::Tool:
+        return fixe ? 4 : 5;
+    case Qt::Dialog:
+        return 3;
+    default:
+        return fixe ? 1 : 2;
+    }
+}
+
+QPoint origineClient(const QWidget *w)
+{
+    return w->isWindow() ? w->geometry().topLeft() : w->mapToGlobal(QPoint(0, 0));
+}
+
+void centre(QWidget *w)
+{
+    QRect principale;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t != w && qobject_cast<QMainWindow *>(t)) {
+            principale = t->frameGeometry();
+            break;
+        }
+    if (principale.isNull())
+        if (const QScreen *s = w->screen())
+            principale = s->availableGeometry();
+    w->move(placement::centreSur(principale, w->frameGeometry().size()));
+}
+} // namespace
+
+void restaurePlacement(QWidget *fenetre, bool avecTaille)
+{
+    const QScreen *ecran = fenetre->screen();
+    if (!TDMFonction::existe() || fenetre->objectName().isEmpty() || !ecran) {
+        centre(fenetre);
+        return;
+    }
+    TDMFonction &f = TDMFonction::instance();
+    const placement::Memorise m = f.litPlacement(fenetre->objectName());
+    const QPoint voulue = placement::positionSurEcran(m, ecran->geometry().size());
+    placement::place(voulue, f.DecalagesCadre[styleBordure(fenetre)], [fenetre](QPoint origine) {
+        fenetre->move(origine);
+        return origineClient(fenetre);
+    });
+    if (avecTaille) {
+        fenetre->resize(m.width, m.height);
+        if (m.maximisee)
+            fenetre->setWindowState(fenetre->windowState() | Qt::WindowMaximized);
+    }
+}
+
+void sauvePlacement(const QWidget *fenetre, bool avecTaille)
+{
+    if (!TDMFonction::existe() || fenetre->objectName().isEmpty())
+        return;
+    // The client size is kept rather than the outer one: window managers give the frame late,
+    // and an outer size restored as a client size would grow the window at every start.
+    const placement::EtatFenetre etat{fenetre->isMaximized(), origineClient(fenetre), fenetre->size()};
+    TDMFonction::instance().sauvePlacement(fenetre->objectName(), etat, avecTaille);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Every window that keeps its placement calls these: restore when shown, save when closed,
+// hidden or destroyed. The keys are named by the window's objectName (its component name).
+void restaurePlacement(QWidget *fenetre, bool avecTaille);
+void sauvePlacement(const QWidget *fenetre, bool avecTaille);

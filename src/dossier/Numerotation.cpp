@@ -1,0 +1,51 @@
+#include "Numerotation.h"
+
+#include "core/IniFile.h"
+
+#include <limits>
+
+namespace numerotation {
+
+namespace {
+const QString section = QStringLiteral("Numero");
+const QString cleDevis = QStringLiteral("Devis");
+const QString cleFacture = QStringLiteral("Facture");
+} // namespace
+
+QString fichier(const QString &cheminDatas)
+{
+    return cheminDatas + QStringLiteral("Numerotation.dtx");
+}
+
+QString suivant(const QString &dernier)
+{
+    bool ok = false;
+    const qint64 n = dernier.trimmed().toLongLong(&ok);
+    if (!ok || n == std::numeric_limits<qint64>::max())
+        return dernier;
+    return QString::number(n + 1);
+}
+
+Proposition propose(const QString &cheminDatas)
+{
+    const IniFile ini(fichier(cheminDatas));
+    return {suivant(ini.value(section, cleDevis, QStringLiteral("0"))),
+            suivant(ini.value(section, cleFacture, QStringLiteral("0")))};
+}
+
+QString cle(const QString &typeDoc)
+{
+    return typeDoc == QLatin1String("DE") ? cleDevis : cleFacture;
+}
+
+bool enregistre(const QString &cheminDatas, const QString &typeDoc, const QString &numero, QString *erreur)
+{
+    IniFile ini(fichier(cheminDatas));
+    // One line per key: a line break pasted into the number field must not cut the file.
+    QString valeur = numero;
+    valeur.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    ini.setValue(section, cle(typeDoc), valeur);
+    return ini.save(erreur);
+}
+
+} // namespace numerotation

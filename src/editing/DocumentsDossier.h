@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+class NoeudDossier;
+class NoeudDocument;
+
+// Queries on the documents of a dossier tree shared by the editor, the dossier commands,
+// the index and the search.
+namespace documents {
+
+// 1 + the highest document ID of the dossier, or 1 when it has none.
+int NouvelIdDocument(const NoeudDossier &dossier);
+// The highest ID among the progress invoices ("SI"), 0 when there is none.
+int DerniereSituation(const NoeudDossier &dossier);
+// The document with that ID, or a null node.
+NoeudDocument trouve(const NoeudDossier &dossier, int id);
+// Appends the progress invoice that follows the one with ID `source` (lines copied with
+// their progress as already billed) and returns its ID; 0 when the source does not exist.
+int CreeSituationSuivante(const NoeudDossier &dossier, int source);
+// "D-125; F-88; ": first letter of each type, "-", the trimmed number and "; ", appended
+// while the text is shorter than 500 characters.
+QString resumeNumeros(const NoeudDossier &dossier);
+
+} // namespace documents

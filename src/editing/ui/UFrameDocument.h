@@ -1,0 +1,108 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+class QPushButton;
+class DelegueGrilleDocument;
+class TDocumentEdite;
+struct Reglages;
+
+// The document editor: header band, command column, line table, search bar, and the bottom
+// pane with the sales conditions and the totals. It shows a TDocumentEdite and forwards the
+// user's actions to it.
+class TFrameDocument : public QWidget
+{
+    Q_OBJECT
+public:
+    TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWidget *parent = nullptr);
+
+    TDocumentEdite &document() { return m_doc; }
+    QTableView *grille() const { return m_grille; }
+
+    // Asks a value (rate or amount): caption, unit and initial value; nullopt when cancelled.
+    std::function<std::optional<double>(const QString &, const QString &, double)> demandeValeur;
+    // The next sales-condition text of a type from a position (moved past it), or empty.
+    std::function<QString(int &, const QString &)> texteConditionSuivant;
+
+    // Style codes offered by the line table's context menu, in order.
+    void setStyles(const QStringList &codes);
+    // Row bands from the "Grille" settings and the label-editing setting.
+    void appliqueReglagesGrille();
+    // Copies the editor's header into the fields and the fields back into the editor.
+    void afficheEntete();
+    void lisEntete();
+    // Ends any cell editing in the line table.
+    void termineSaisie();
+    // The first sales-condition text of the current type (a new document).
+    QString premiereCondition();
+    void focusTitre();
+
+    bool panneauDeplie() const { return m_deplie; }
+    void setPanneauDeplie(bool deplie);
+
+signals:
+    // A cell of the line table changed (the main window follows the close-without-saving switch).
+    void celluleModifiee();
+    void aideDemandee(int numero);
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    QWidget *creeEntete();
+    QWidget *creeColonneCommandes();
+    QWidget *creeBarreRecherche();
+    QWidget *creePanneauBas();
+    QToolButton *bouton(const QString &nom, const QString &icone, const QString &bulle, QWidget *parent);
+    void editionChangee(bool edition);
+    void majBoutonsSelection();
+    int rangCourant() const;
+    QList<int> rangsSelectionnes() const;
+    void nouvellesLignes();
+    void supprimeLignes();
+    void deplace(int sens);
+    void pourcentageLignes();
+    void menuStyles(const QPoint &pos);
+    void conditionsSuivantes();
+    void tauxTotaux(int ligne);
+    void montantTotaux(int ligne);
+    void assistantHT();
+    void cherche(bool suivant);
+    void ajusteColonnes();
+    void refuse(const QString &avertissement);
+
+    TDocumentEdite &m_doc;
+    Reglages &m_reglages;
+    DelegueGrilleDocument *m_delegue = nullptr;
+    QLabel *m_type = nullptr;
+    QLineEdit *m_titre = nullptr;
+    QLineEdit *m_numero = nullptr;
+    QDateEdit *m_date = nullptr;
+    QTableView *m_grille = nullptr;
+    QTableView *m_totaux = nullptr;
+    QPlainTextEdit *m_conditions = nullptr;
+    QLineEdit *m_recherche = nullptr;
+    QCheckBox *m_surbrillance = nullptr;
+    QCheckBox *m_casse = nullptr;
+    QWidget *m_panneau = nullptr;
+    QWidget *m_detailsPanneau = nullptr;
+    QLabel *m_labelConditions = nullptr;
+    QPushButton *m_btConditions = nullptr;
+    QToolButton *m_expander = nullptr;
+    QList<QWidget *> m_commandesEdition;
+    QToolButton *m_btSupprimer = nullptr;
+    QToolButton *m_btMemorise = nullptr;
+    QStringList m_styles;
+    int m_positionConditions = 0;
+    QString m_conditionRetenue;
+    bool m_deplie = false;
+    bool m_celluleChoisie = false;
+};
