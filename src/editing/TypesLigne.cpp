@@ -36,14 +36,14 @@ bool estTitre(const QString &libelle)
 std::optional<Image> image(const QString &libelle)
 {
     const QString t = libelle.trimmed();
-    if (!t.startsWith(QStringLiteral("[IMG%")))
+    if (t.left(5).toUpper() != QStringLiteral("[IMG%"))
         return std::nullopt;
     const qsizetype fin = t.indexOf(QLatin1Char(']'));
     if (fin < 0)
         return std::nullopt;
     bool ok = false;
     const int echelle = t.mid(5, fin - 5).toInt(&ok);
-    return Image{ok ? echelle : 100, t.mid(fin + 1).trimmed()};
+    return Image{ok ? echelle : 100, t.mid(fin + 1).trimmed().left(500)};
 }
 
 QString uniteSommee(const QString &libelle)
@@ -51,10 +51,8 @@ QString uniteSommee(const QString &libelle)
     const QString t = retirePrefixe(libelle).trimmed();
     if (!t.endsWith(QLatin1Char(']')))
         return {};
-    const qsizetype debut = t.lastIndexOf(QLatin1Char('['));
-    if (debut < 0)
-        return {};
-    return t.mid(debut + 1, t.size() - debut - 2).trimmed();
+    // From the first "[" on, every "]" left out.
+    return t.mid(t.indexOf(QLatin1Char('[')) + 1).remove(QLatin1Char(']')).trimmed();
 }
 
 GenreLigne genre(const QString &libelle, double prixUnitaire)

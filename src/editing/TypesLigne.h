@@ -30,6 +30,8 @@ QString nomStyle(const QString &libelle);
 // A title the print numbers: the label begins with "[*".
 bool estTitre(const QString &libelle);
 
+// "[IMG%" (any case) + scale + "]" + path (at most 500 characters); a scale that is not a
+// whole number counts as 100.
 struct Image
 {
     int echelle = 100;   // percent
@@ -37,7 +39,8 @@ struct Image
 };
 std::optional<Image> image(const QString &libelle);
 
-// The unit code of a unit-sum line ("M2" for "Surface totale [M2]"), or empty.
+// The unit code of a unit-sum line ("M2" for "Surface totale [M2]"): what follows the
+// first "[" of the text, without any "]"; empty when the text does not end with "]".
 QString uniteSommee(const QString &libelle);
 
 } // namespace lignes

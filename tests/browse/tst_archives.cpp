@@ -1,0 +1,240 @@
+// Archives: the list of archived dossiers, unarchiving a file or a package entry, the detail.
+#include "browse/OutilsDossiers.h"
+
+#include "browse/ArchivesDossiers.h"
+#include "browse/ContenuDossier.h"
+#include "browse/IndexDossiers.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <zip.h>
+
+namespace {
+const QString poste = QStringLiteral("00-1A-2B-3C-4D-5E");
+
+// An old archive package holding these entries (name, content).
+void ecrisPaquet(const QString &chemin, const QList<QPair<QByteArray, QByteArray>> &entrees)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY(z);
+    for (const auto &[nom, contenu] : entrees) {
+        zip_source_t *src = zip_source_buffer(z, contenu.constData(), zip_uint64_t(contenu.size()), 0);
+        QVERIFY(src);
+        QVERIFY(zip_file_add(z, nom.constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(z), 0);
+}
+
+// The package's entries, name and content, as it now is.
+QMap<QByteArray, QByteArray> lisPaquet(const QString &chemin)
+{
+    QMap<QByteArray, QByteArray> entrees;
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY, &code);
+    if (!z)
+        return entrees;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        QByteArray contenu(qsizetype(st.size), '\0');
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_fread(f, contenu.data(), st.size);
+        zip_fclose(f);
+        entrees.insert(QByteArray(st.name), contenu);
+    }
+    zip_discard(z);
+    return entrees;
+}
+
+QByteArray lis(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+DossierArchive archive(const char *client, const char *date, char source, const QString &entree)
+{
+    return {QString::fromUtf8(client), QString::fromUtf8(date), QLatin1Char(source), entree};
+}
+} // namespace
+
+class TestArchives : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_racine = std::make_unique<RacineTest>();
+        const QString a = m_racine->archives();
+        ecrisDossier(a + QStringLiteral("DUPONT###12-03-2014 10-22-33.xml"), QStringLiteral("Archivé"), {{QStringLiteral("DE"), QStringLiteral("1")}});
+        ecrisDossier(a + QStringLiteral("MARTIN###01-03-22 08-00-00.xml"), QString(), {});
+        ecrisDossier(a + QStringLiteral("notes.xml"), QString(), {});
+        ecrisPaquet(a + QStringLiteral("ArchivesORV.zip"), {{"ANCIEN###05-06-2010 09-08-07.xml", octetsDossier(QStringLiteral("ancien"), {})},
+                                                             {"lisezmoi.txt", "texte"},
+                                                             {"VIEUX###06-06-10 09-08-07.xml", octetsDossier(QStringLiteral("vieux"), {})}});
+    }
+    void cleanup() { m_racine.reset(); }
+
+    void liste()
+    {
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        QString erreur;
+        const QList<DossierArchive> l = archives.liste(&erreur);
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        // Files above package entries, each group in reverse listing order.
+        QCOMPARE(l, (QList<DossierArchive>{archive("MARTIN", "01-03-22 08-00-00", 'N', QStringLiteral("MARTIN###01-03-22 08-00-00.xml")),
+                                           archive("DUPONT", "12-03-2014 10-22-33", 'N', QStringLiteral("DUPONT###12-03-2014 10-22-33.xml")),
+                                           archive("VIEUX", "06-06-10 09-08-07", 'Z', QStringLiteral("VIEUX###06-06-10 09-08-07.xml")),
+                                           archive("ANCIEN", "05-06-2010 09-08-07", 'Z', QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml"))}));
+        const TableSnapshot t = ArchivesDossiers::table(l);
+        QCOMPARE(t.entetes, (QStringList{QStringLiteral("Nom"), QStringLiteral("Date"), QString()}));
+        QCOMPARE(t.largeurs, (QList<int>{200, 150, 0}));
+        QCOMPARE(t.lignes.last(), (QStringList{QStringLiteral("ANCIEN"), QStringLiteral("05-06-2010 09-08-07"), QStringLiteral("Z")}));
+    }
+
+    void sansPaquet()
+    {
+        QVERIFY(QFile::remove(m_racine->archives() + QStringLiteral("ArchivesORV.zip")));
+        QCOMPARE(ArchivesDossiers(m_racine->archives(), m_racine->dossiers()).liste().size(), 2);
+    }
+
+    void archiverPuisDesarchiver()
+    {
+        // A dossier created on 12 March 2014 at 10:22:33 goes to the archives and comes back
+        // under the file name it had.
+        const QString d = m_racine->dossiers();
+        QVERIFY(QFile::remove(m_racine->archives() + QStringLiteral("DUPONT###12-03-2014 10-22-33.xml")));
+        const QString fichier = QStringLiteral("DUPONT###12-03-2014 10-22-33.xml");
+        ecrisDossier(d + fichier, QStringLiteral("Payé"), {{QStringLiteral("FA"), QStringLiteral("7")}});
+        const QByteArray contenu = lis(d + fichier);
+        TableSnapshot t = IndexDossiers::tableVide();
+        t.lignes.append({QStringLiteral("DUPONT"), QStringLiteral("12/03/2014 10:22:33"), QStringLiteral("13/03/2014 09:00:00"), QStringLiteral("Payé"),
+                         QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("F-7; ")});
+        QVERIFY(t.ecrire(d + QStringLiteral("Grille.dtx")));
+        IndexDossiers index(d, poste);
+        QVERIFY(index.charge());
+        QCOMPARE(index.archive(0, m_racine->archives()).issue, IndexDossiers::Issue::Fait);
+        QVERIFY(!QFileInfo::exists(d + fichier));
+
+        ArchivesDossiers archives(m_racine->archives(), d);
+        const QList<DossierArchive> l = archives.liste();
+        const auto dupont = std::find_if(l.begin(), l.end(), [](const DossierArchive &a) { return a.client == QStringLiteral("DUPONT"); });
+        QVERIFY(dupont != l.end());
+        QCOMPARE(dupont->date, QStringLiteral("12-03-2014 10-22-33"));
+        QString erreur;
+        QVERIFY2(archives.desarchive(*dupont, index, &erreur), qPrintable(erreur));
+        QVERIFY(!QFileInfo::exists(m_racine->archives() + fichier));
+        QCOMPARE(lis(d + fichier), contenu);
+        QCOMPARE(index.table().lignes.value(0), (QStringList{QStringLiteral("DUPONT"), QStringLiteral("12-03-2014 10-22-33"), QString(), QString(), QString(),
+                                                             QString(), QString(), QStringLiteral("Dispo"), QString()}));
+        const IndexDossiers::Selection s = index.selectionne(0, 0);
+        QCOMPARE(s.fichier, fichier);
+        QCOMPARE(s.client, QStringLiteral("DUPONT"));
+    }
+
+    void desarchivePaquet()
+    {
+        const QString paquet = m_racine->archives() + QStringLiteral("ArchivesORV.zip");
+        const QMap<QByteArray, QByteArray> avant = lisPaquet(paquet);
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        IndexDossiers index(m_racine->dossiers(), poste);
+        QString erreur;
+        QVERIFY2(archives.desarchive(archives.liste().last(), index, &erreur), qPrintable(erreur));
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        const QString fichier = QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml");
+        QCOMPARE(lis(m_racine->dossiers() + fichier), avant.value(fichier.toUtf8()));
+        QCOMPARE(index.selectionne(0, 0).fichier, fichier);
+        // The entry left the package; the others are intact.
+        QMap<QByteArray, QByteArray> attendu = avant;
+        attendu.remove(fichier.toUtf8());
+        QCOMPARE(lisPaquet(paquet), attendu);
+        for (const DossierArchive &a : archives.liste())
+            QVERIFY(a.client != QStringLiteral("ANCIEN"));
+    }
+
+    void entreeHorsDuDossier_data()
+    {
+        QTest::addColumn<QByteArray>("entree");
+        QTest::newRow("remontée") << QByteArray("../EVASION###05-06-2010 09-08-07.xml");
+        QTest::newRow("sous-dossier") << QByteArray("sous/../../EVASION###05-06-2010 09-08-07.xml");
+        QTest::newRow("chemin absolu") << QByteArray("/tmp/EVASION###05-06-2010 09-08-07.xml");
+        QTest::newRow("barre inverse") << QByteArray("..\\EVASION###05-06-2010 09-08-07.xml");
+    }
+    void entreeHorsDuDossier()
+    {
+        QFETCH(QByteArray, entree);
+        const QString paquet = m_racine->archives() + QStringLiteral("ArchivesORV.zip");
+        ecrisPaquet(paquet, {{entree, "<Dossier/>"}});
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        const QList<DossierArchive> l = archives.liste();
+        const auto evasion = std::find_if(l.begin(), l.end(), [](const DossierArchive &a) { return a.source == QLatin1Char('Z'); });
+        QVERIFY(evasion != l.end());
+        IndexDossiers index(m_racine->dossiers(), poste);
+        QString erreur;
+        QVERIFY(!archives.desarchive(*evasion, index, &erreur));
+        QVERIFY(!erreur.isEmpty());
+        QCOMPARE(lisPaquet(paquet).size(), 1);
+        QVERIFY(QDir(m_racine->dossiers()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(m_racine->racine()).entryList({QStringLiteral("*EVASION*")}, QDir::Files).isEmpty());
+        QVERIFY(QDir(m_racine->racine() + QStringLiteral("/Ordival")).entryList({QStringLiteral("*EVASION*")}, QDir::Files).isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/EVASION###05-06-2010 09-08-07.xml")));
+    }
+
+    void detail()
+    {
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        QString erreur;
+        QVERIFY(!archives.detail(archives.liste().last(), &erreur));
+        QCOMPARE(erreur, QStringLiteral("Ancien format d'archive. Le détail n'est pas disponible"));
+
+        // A dossier file: the contents table, amounts in the amount text.
+        QVERIFY(QFile::copy(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers/DUPONT Frères###19-02-2022 10-05-33.xml"),
+                            m_racine->archives() + QStringLiteral("DUPONT Frères###19-02-2022 10-05-33.xml")));
+        const QList<DossierArchive> l = archives.liste();
+        const auto freres = std::find_if(l.begin(), l.end(), [](const DossierArchive &a) { return a.client == QStringLiteral("DUPONT Frères"); });
+        QVERIFY(freres != l.end());
+        const std::optional<TableSnapshot> t = archives.detail(*freres, &erreur);
+        QVERIFY2(t, qPrintable(erreur));
+        QCOMPARE(t->entetes, (QStringList{QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("N°"), QStringLiteral("Titre"), QStringLiteral("Total HT"),
+                                          QStringLiteral("Taux TVA"), QStringLiteral("TVA"), QStringLiteral("Total TTC")}));
+        QCOMPARE(t->largeurs, (QList<int>{70, 60, 60, 250, 80, 50, 80, 80}));
+        QCOMPARE(t->lignes, (QList<QStringList>{
+                                {QStringLiteral("19/02/2022"), QStringLiteral("Devis"), QStringLiteral("125"), QStringLiteral("Réfection de la façade"),
+                                 QStringLiteral(" 1 234,50€"), QStringLiteral("  20,00%"), QStringLiteral("  246,90€"), QStringLiteral(" 1 481,40€")},
+                                // A rate holding a letter reads 0.
+                                {QStringLiteral("20/03/2022"), QStringLiteral("Facture"), QStringLiteral(" 88 "), QStringLiteral("Façade : solde"),
+                                 QStringLiteral(" 1 234,50€"), QStringLiteral("  0,00%"), QStringLiteral("  0,00€"), QStringLiteral(" 1 234,50€")}}));
+        QCOMPARE(contenudossier::titre(freres->client), QStringLiteral("Contenu du dossier : DUPONT Frères"));
+    }
+
+    void cli()
+    {
+        const auto lance = [&](const QStringList &arguments, QByteArray *out) {
+            QProcess p;
+            p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), QStringList{QStringLiteral("--data-root"), m_racine->racine()} + arguments);
+            p.waitForFinished(60000);
+            *out = p.readAllStandardOutput();
+            return p.exitCode();
+        };
+        QByteArray out;
+        QCOMPARE(lance({QStringLiteral("archives"), QStringLiteral("--format"), QStringLiteral("csv")}, &out), 0);
+        QCOMPARE(out, QByteArray("client,date,source\n"
+                                 "MARTIN,01-03-22 08-00-00,MARTIN###01-03-22 08-00-00.xml\n"
+                                 "DUPONT,12-03-2014 10-22-33,DUPONT###12-03-2014 10-22-33.xml\n"
+                                 "VIEUX,06-06-10 09-08-07,ArchivesORV.zip\n"
+                                 "ANCIEN,05-06-2010 09-08-07,ArchivesORV.zip\n"));
+        QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX"), QStringLiteral("06/06/10 09:08:07")}, &out), 0);
+        QVERIFY(QFileInfo::exists(m_racine->dossiers() + QStringLiteral("VIEUX###06-06-10 09-08-07.xml")));
+        QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX"), QStringLiteral("06-06-10 09-08-07")}, &out), 1);
+        QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX")}, &out), 2);
+        QCOMPARE(lance({QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("csv")}, &out), 0);
+        QVERIFY(out.contains("\nVIEUX,06-06-10 09-08-07,,,,,,Dispo,\n"));
+    }
+
+private:
+    std::unique_ptr<RacineTest> m_racine;
+};
+
+QTEST_GUILESS_MAIN(TestArchives)
+#include "tst_archives.moc"

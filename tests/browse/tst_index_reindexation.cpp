@@ -1,0 +1,192 @@
+// Rebuilding the dossier index from the dossier files, and the CLI commands on the index.
+#include "browse/OutilsDossiers.h"
+
+#include "browse/IndexDossiers.h"
+#include "browse/ReindexationDossiers.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+const QString poste = QStringLiteral("00-1A-2B-3C-4D-5E");
+
+struct Sortie
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Sortie cli(const QString &racine, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), QStringList{QStringLiteral("--data-root"), racine} + arguments);
+    Sortie s;
+    if (!p.waitForFinished(60000))
+        return s;
+    s.code = p.exitCode();
+    s.out = p.readAllStandardOutput();
+    s.err = p.readAllStandardError();
+    return s;
+}
+} // namespace
+
+class TestReindexation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_racine = std::make_unique<RacineTest>(); }
+    void cleanup() { m_racine.reset(); }
+
+    void dossierAvecFichiersSansNomEtCorrompu()
+    {
+        const QString d = m_racine->dossiers();
+        ecrisDossier(d + QStringLiteral("DUPONT###19-02-2022 10-05-33.xml"), QStringLiteral("En cours"),
+                     {{QStringLiteral("DE"), QStringLiteral("125")}, {QStringLiteral("FA"), QStringLiteral("88")}, {QStringLiteral("SI"), QStringLiteral("89")}});
+        ecrisDossier(d + QStringLiteral("MARTIN###01-03-22 08-00-00.xml"), QStringLiteral("Terminé"), {{QStringLiteral("FA"), QStringLiteral("3")}});
+        ecrisDossier(d + QStringLiteral("SANSNOM00-11-22-33-44-55.xml"), QStringLiteral("Perdu"), {{QStringLiteral("DE"), QStringLiteral("7")}});
+        ecrisDossier(d + QStringLiteral("SANSNOMAA-BB-CC-DD-EE-FF.xml"), QString(), {});
+        const QByteArray corrompu = "<?xml version=\"1.0\"?>\n<Dossier><Client><Etat>x</Client>";
+        QFile f(d + QStringLiteral("ZOE###05-05-2021 12-00-00.xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(corrompu);
+        f.close();
+        // Neither a folder, another kind of file nor another XML file is a dossier.
+        QFile autre(d + QStringLiteral("AUTRE###01-01-2021 00-00-00.xml"));
+        QVERIFY(autre.open(QIODevice::WriteOnly));
+        autre.write("<?xml version=\"1.0\"?>\n<PageDeGarde/>\n");
+        autre.close();
+        QVERIFY(QDir(d).mkdir(QStringLiteral("dossier.xml")));
+        ecrisDossier(d + QStringLiteral("notes.txt"), QString(), {});
+        // The old index, with a lock, is replaced.
+        TableSnapshot ancien = IndexDossiers::tableVide();
+        ancien.lignes.append({QStringLiteral("DISPARU"), QString(), QString(), QString(), QString(), QString(), QString(), poste, QString()});
+        QVERIFY(ancien.ecrire(d + QStringLiteral("Grille.dtx")));
+
+        IndexDossiers index(d, poste);
+        index.horloge = [] { return momentTest(); };
+        ReindexationDossiers reindexation(index);
+        QList<QPair<QString, bool>> messages;
+        QList<int> avancement;
+        reindexation.message = [&](const QString &texte, bool erreur) { messages.append({texte, erreur}); };
+        reindexation.progression = [&](int fait, int total) {
+            QCOMPARE(total, 6);
+            avancement << fait;
+        };
+        QString erreur;
+        const std::optional<BilanReindexation> bilan = reindexation.execute(&erreur);
+        QVERIFY2(bilan, qPrintable(erreur));
+
+        QCOMPARE(avancement, (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(bilan->dossiers, 4);
+        QCOMPARE(bilan->ignores, (QStringList{QStringLiteral("AUTRE###01-01-2021 00-00-00.xml"), QStringLiteral("ZOE###05-05-2021 12-00-00.xml")}));
+        // Unnamed files met fourth and fifth: RECUP_3 and RECUP_4, both stamped now, with no wait.
+        const QString premier = QStringLiteral("RECUP_3###19-02-2022 10-05-33.xml");
+        const QString second = QStringLiteral("RECUP_4###19-02-2022 10-05-33.xml");
+        QCOMPARE(bilan->recuperes, (QList<QPair<QString, QString>>{{QStringLiteral("SANSNOM00-11-22-33-44-55.xml"), premier},
+                                                                  {QStringLiteral("SANSNOMAA-BB-CC-DD-EE-FF.xml"), second}}));
+        QCOMPARE(messages, (QList<QPair<QString, bool>>{
+                               {QStringLiteral("Le fichier AUTRE###01-01-2021 00-00-00.xml semble corrompu, il ne sera pas pris en compte dans la reindexation"), true},
+                               {QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_3"), false},
+                               {QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_4"), false},
+                               {QStringLiteral("Le fichier ZOE###05-05-2021 12-00-00.xml semble corrompu, il ne sera pas pris en compte dans la reindexation"), true}}));
+        QVERIFY(QFileInfo::exists(d + premier));
+        QVERIFY(!QFileInfo::exists(d + QStringLiteral("SANSNOM00-11-22-33-44-55.xml")));
+        // The unreadable file is left as it was.
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), corrompu);
+
+        // Each row goes on top: the last file met comes first; all free, modified = created.
+        QVERIFY(index.charge());
+        const QStringList stamp = {QStringLiteral("19/02/2022 10:05:33"), QStringLiteral("19/02/2022 10:05:33")};
+        QCOMPARE(index.table().lignes,
+                 (QList<QStringList>{
+                     QStringList{QStringLiteral("RECUP_4")} + stamp + QStringList{QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QString()},
+                     QStringList{QStringLiteral("RECUP_3")} + stamp + QStringList{QStringLiteral("Perdu"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("D-7; ")},
+                     {QStringLiteral("MARTIN"), QStringLiteral("01/03/22 08:00:00"), QStringLiteral("01/03/22 08:00:00"), QStringLiteral("Terminé"), QStringLiteral("0"),
+                      QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("F-3; ")},
+                     QStringList{QStringLiteral("DUPONT")} + stamp + QStringList{QStringLiteral("En cours"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("Dispo"), QStringLiteral("D-125; F-88; S-89; ")},
+                 }));
+        // Every row leads back to its file.
+        for (int i = 0; i < index.nombreLignes(); ++i)
+            QVERIFY(!index.fichierExistant(i).isEmpty());
+    }
+
+    void recuperationSurUnNomPris()
+    {
+        // The recovered name of the same second is taken already: the stamp moves on.
+        const QString d = m_racine->dossiers();
+        ecrisDossier(d + QStringLiteral("SANSNOM1.xml"), QString(), {});
+        IndexDossiers index(d, poste);
+        index.horloge = [] { return momentTest(); };
+        ecrisDossier(d + QStringLiteral("RECUP_1###19-02-2022 10-05-33.xml"), QStringLiteral("déjà là"), {});
+        ReindexationDossiers reindexation(index);
+        const auto bilan = reindexation.execute();
+        QVERIFY(bilan);
+        QCOMPARE(bilan->recuperes.value(0).second, QStringLiteral("RECUP_1###19-02-2022 10-05-34.xml"));
+        QCOMPARE(bilan->dossiers, 2);
+    }
+
+    void dossierManquant()
+    {
+        IndexDossiers index(m_racine->dossiers() + QStringLiteral("absent/"), poste);
+        QString erreur;
+        QVERIFY(!ReindexationDossiers(index).execute(&erreur));
+        QVERIFY(erreur.contains(QStringLiteral("absent")));
+        const Sortie s = cli(m_racine->racine() + QStringLiteral("/nulle-part"), {QStringLiteral("reindex")});
+        QCOMPARE(s.code, 1);
+        QVERIFY(s.err.contains("n'existe pas"));
+    }
+
+    void cliReindexEtListe()
+    {
+        // The fixture data root: two dossiers and a corrupt file, no index yet.
+        const QString racine = m_racine->racine();
+        for (const QString &nom : QDir(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers")).entryList(QDir::Files))
+            QVERIFY(QFile::copy(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers/") + nom, m_racine->dossiers() + nom));
+        Sortie s = cli(racine, {QStringLiteral("reindex")});
+        QCOMPARE(s.code, 0);
+        QVERIFY2(s.out.startsWith("2 dossier(s) dans l'index "), s.out.constData());
+        QVERIFY(s.out.contains("ignoré : ABIME###03-04-2023 11-12-13.xml\n"));
+
+        s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("json")});
+        QCOMPARE(s.code, 0);
+        QJsonParseError e;
+        const QJsonDocument json = QJsonDocument::fromJson(s.out, &e);
+        QVERIFY2(json.isArray(), qPrintable(e.errorString()));
+        const QJsonArray lignes = json.array();
+        QCOMPARE(lignes.size(), 2);
+        const QJsonObject dupont = lignes[1].toObject();
+        QCOMPARE(dupont.keys(), (QStringList{QStringLiteral("client"), QStringLiteral("created"), QStringLiteral("invoices"), QStringLiteral("lock"),
+                                             QStringLiteral("modified"), QStringLiteral("numbers"), QStringLiteral("progress"), QStringLiteral("quotes"),
+                                             QStringLiteral("state")}));
+        QCOMPARE(dupont.value(QStringLiteral("client")).toString(), QStringLiteral("DUPONT Frères"));
+        QCOMPARE(dupont.value(QStringLiteral("created")).toString(), QStringLiteral("19/02/2022 10:05:33"));
+        QCOMPARE(dupont.value(QStringLiteral("state")).toString(), QStringLiteral("Facturé"));
+        QVERIFY(dupont.value(QStringLiteral("quotes")).isDouble());
+        QCOMPARE(dupont.value(QStringLiteral("quotes")).toInt(), 1);
+        QCOMPARE(dupont.value(QStringLiteral("invoices")).toInt(), 1);
+        QCOMPARE(dupont.value(QStringLiteral("progress")).toInt(), 0);
+        QCOMPARE(dupont.value(QStringLiteral("lock")).toString(), QStringLiteral("Dispo"));
+        QCOMPARE(dupont.value(QStringLiteral("numbers")).toString(), QStringLiteral("D-125; F-88; "));
+        QCOMPARE(lignes[0].toObject().value(QStringLiteral("client")).toString(), QStringLiteral("MARTIN"));
+
+        s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format=csv")});
+        QCOMPARE(s.code, 0);
+        const QList<QByteArray> csv = s.out.split('\n');
+        QCOMPARE(csv.value(0), QByteArray("client,created,modified,state,quotes,invoices,progress,lock,numbers"));
+        QCOMPARE(csv.value(2), QByteArray("DUPONT Frères,19/02/2022 10:05:33,19/02/2022 10:05:33,Facturé,1,1,0,Dispo,D-125; F-88; "));
+
+        s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")});
+        QCOMPARE(s.code, 2);
+    }
+
+private:
+    std::unique_ptr<RacineTest> m_racine;
+};
+
+QTEST_GUILESS_MAIN(TestReindexation)
+#include "tst_index_reindexation.moc"
