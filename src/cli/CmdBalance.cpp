@@ -1,4 +1,5 @@
 #include "Commande.h"
+#include "SortieTableau.h"
 
 #include "browse/Balance.h"
 #include "browse/ExportTableur.h"
@@ -33,16 +34,16 @@ QString sectionJson(const Balance &balance, const Balance::Section &section)
              documents.join(QLatin1Char(',')), TableTypee::jsonLigne(table.lignes[section.derniereLigne]));
 }
 
-void imprime(const Balance &balance, const QString &format)
+void imprime(const Balance &balance, FormatSortie format)
 {
     QTextStream &o = sortie();
     const TableTypee table = balance.table();
-    if (format == QLatin1String("json")) {
+    if (format == FormatSortie::Json) {
         QStringList sections;
         for (const Balance::Section &s : balance.sections())
             sections << sectionJson(balance, s);
         o << "{\"sections\":[" << sections.join(QLatin1Char(',')) << "]}\n";
-    } else if (format == QLatin1String("csv")) {
+    } else if (format == FormatSortie::Csv) {
         o << table.csv();
     } else {
         // One block per section, the columns aligned across all of them.
@@ -58,33 +59,31 @@ void imprime(const Balance &balance, const QString &format)
 
 int balance(const QStringList &arguments)
 {
+    QStringList args = arguments;
+    QString erreur;
+    const std::optional<FormatSortie> format = litFormat(args, &erreur);
+    if (!format)
+        return echec(erreur, 2);
     QString dossier, fichierXlsx;
-    QString format = QStringLiteral("table");
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if ((a == QLatin1String("-o") || a == QLatin1String("--format")) && i + 1 == arguments.size())
-            return echec(QStringLiteral("%1 attend une valeur").arg(a), 2);
-        if (a == QLatin1String("-o"))
-            fichierXlsx = arguments[++i];
-        else if (a == QLatin1String("--format"))
-            format = arguments[++i];
-        else if (a.startsWith(QLatin1String("--format=")))
-            format = a.mid(9);
-        else if (a.startsWith(QLatin1Char('-')) || !dossier.isEmpty())
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("-o")) {
+            if (i + 1 == args.size())
+                return echec(QStringLiteral("-o attend un fichier"), 2);
+            fichierXlsx = args[++i];
+        } else if (a.startsWith(QLatin1Char('-')) || !dossier.isEmpty()) {
             return echec(QStringLiteral("argument inattendu : %1 (voir ordival-cli balance --help)").arg(a), 2);
-        else
+        } else {
             dossier = a;
+        }
     }
     if (dossier.isEmpty())
         return echec(QStringLiteral("balance attend un dossier"), 2);
-    if (format != QLatin1String("table") && format != QLatin1String("csv") && format != QLatin1String("json"))
-        return echec(QStringLiteral("--format attend table, csv ou json"), 2);
     const QString chemin = cheminDossier(dossier);
     if (chemin.isEmpty())
         return echec(QStringLiteral("dossier introuvable : %1").arg(dossier));
 
     const Reglages &r = TDMFonction::instance().reglages;
-    QString erreur;
     const auto bilan = Balance::depuisFichier(chemin, r.RetGar, r.cptProrata, &erreur);
     if (!bilan)
         return echec(erreur);
@@ -94,7 +93,7 @@ int balance(const QStringList &arguments)
                                   [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, &erreur))
             return echec(erreur);
     }
-    imprime(*bilan, format);
+    imprime(*bilan, *format);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "Commande.h"
+#include "SortieTableau.h"
 
 #include "browse/ExportTableur.h"
 #include "browse/RecherchesSauvees.h"
@@ -25,7 +26,7 @@ const QStringList optionsAValeur = {
     QStringLiteral("--client"), QStringLiteral("--title"),  QStringLiteral("--state"),   QStringLiteral("--types"),
     QStringLiteral("--dates"),  QStringLiteral("--from"),   QStringLiteral("--to"),      QStringLiteral("--amount"),
     QStringLiteral("--min"),    QStringLiteral("--max"),    QStringLiteral("--basis"),   QStringLiteral("--columns"),
-    QStringLiteral("--saved"),  QStringLiteral("-o"),       QStringLiteral("--format"),
+    QStringLiteral("--saved"),  QStringLiteral("-o"),
 };
 
 QHash<QString, QString> litOptions(const QStringList &arguments)
@@ -164,13 +165,13 @@ std::optional<CriteresRecherche> rechercheSauvee(const QString &nom)
     return liste.item(i);
 }
 
-void imprime(const ResultatRecherche &r, const QString &format)
+void imprime(const ResultatRecherche &r, FormatSortie format)
 {
     QTextStream &o = sortie();
-    if (format == QLatin1String("json")) {
+    if (format == FormatSortie::Json) {
         o << "{\"columns\":" << TableTypee::jsonLigne(QList<QVariant>(r.table.entetes.begin(), r.table.entetes.end()))
           << ",\"rows\":" << r.table.jsonLignes() << ",\"total_ttc\":" << TableTypee::jsonNombre(r.totalTTC) << "}\n";
-    } else if (format == QLatin1String("csv")) {
+    } else if (format == FormatSortie::Csv) {
         o << r.table.csv();
     } else {
         o << r.table.texteAligne() << '\n'
@@ -183,12 +184,13 @@ int search(const QStringList &arguments)
 {
     QHash<QString, QString> options;
     CriteresRecherche criteres = CriteresRecherche::parDefaut();
-    QString format = QStringLiteral("table");
+    QStringList args = arguments;
+    QString erreurFormat;
+    const std::optional<FormatSortie> format = litFormat(args, &erreurFormat);
+    if (!format)
+        return echec(erreurFormat, 2);
     try {
-        options = litOptions(arguments);
-        format = options.value(QStringLiteral("--format"), format);
-        if (format != QLatin1String("table") && format != QLatin1String("csv") && format != QLatin1String("json"))
-            throw ErreurUsage{QStringLiteral("--format attend table, csv ou json")};
+        options = litOptions(args);
         if (options.contains(QStringLiteral("--saved"))) {
             const auto sauvee = rechercheSauvee(options[QStringLiteral("--saved")]);
             if (!sauvee)
@@ -232,7 +234,7 @@ int search(const QStringList &arguments)
                                   [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, &erreur))
             return echec(erreur);
     }
-    imprime(resultat, format);
+    imprime(resultat, *format);
     return 0;
 }
 

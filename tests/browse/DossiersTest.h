@@ -68,7 +68,7 @@ inline bool ecritFichier(const QString &chemin, const QByteArray &octets)
 inline void copieFixtures(const QString &cible)
 {
     QDir().mkpath(cible);
-    const QDir source(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers"));
+    const QDir source(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/recherche"));
     for (const QString &nom : source.entryList(QDir::Files))
         QFile::copy(source.filePath(nom), QDir(cible).filePath(nom));
 }

@@ -113,7 +113,7 @@ private slots:
     void illisible()
     {
         QString erreur;
-        QVERIFY(!Balance::depuisFichier(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers/CASSE###02-02-2024 10-00-00.xml"),
+        QVERIFY(!Balance::depuisFichier(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/recherche/CASSE###02-02-2024 10-00-00.xml"),
                                         {}, {}, &erreur));
         QVERIFY(erreur.contains(QStringLiteral("CASSE")));
     }
