@@ -20,6 +20,7 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "output/UnitStyle.h"
+#include "output/ui/UConfigInit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,6 +95,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     connect(m_frameDocument, &TFrameDocument::aideDemandee, this, &TFormMainORV::aide);
 
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
+    configureEntreprise = [this] { TFormConfigInit::execute(this); };
 
     // Keys typed anywhere follow the close-without-saving switch; the wheel never changes values.
     qApp->installEventFilter(this);

@@ -241,6 +241,8 @@ void TFormMainORV::BT_AjouterDocumentClick()
     if (!choix)
         return;
     m_frameDocument->termineSaisie();
+    m_session->quitteDocument();
+    rafraichitListe(false);
     bool derivee = false;
     if (choix->type == QStringLiteral("SI") && documents::DerniereSituation(TDMGestion::instance().racine()) > 0)
         derivee = Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous créer automatiquement la situation ?"));
