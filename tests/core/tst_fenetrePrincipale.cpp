@@ -68,6 +68,14 @@ class TestFenetrePrincipale : public QObject
             d->accept();
         });
     }
+    // With ORDIVAL_CAPTURES set, what the window shows is saved there to be looked at.
+    void capture(const QString &nom) const
+    {
+        const QString dossier = qEnvironmentVariable("ORDIVAL_CAPTURES");
+        QApplication::processEvents();
+        if (!dossier.isEmpty())
+            m_fenetre->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+    }
     QString fichierDossier() const
     {
         const QStringList f = QDir(m_fonction->CheminDossiers).entryList({QStringLiteral("DUPONT###*.xml")});
@@ -129,6 +137,7 @@ private slots:
         QTest::mouseClick(m_fenetre->findChild<QWidget *>(QStringLiteral("BtTauxAcomptes")), Qt::LeftButton);
         QCOMPARE(t.montant(GrilleTotaux::Acomptes), 118.8);   // 30 % of 396
 
+        capture(QStringLiteral("1-devis-saisi"));
         clic("Bt_Sauver");
         QVERIFY2(m_messages->messages.filter(QStringLiteral("erreur")).isEmpty(), qPrintable(m_messages->messages.join(QLatin1Char('\n'))));
         const QString fichier = fichierDossier();
@@ -189,6 +198,8 @@ private slots:
         tape(0, 5, QStringLiteral("70"));
         QCOMPARE(m_fenetre->document().GridTotal().montant(GrilleTotaux::HT), 3000.0);
         QCOMPARE(m_fenetre->frameListe()->nombreDocuments(), 4);
+        m_fenetre->frameListe()->setDeplie(true);
+        capture(QStringLiteral("2-situation-derivee"));
     }
 
     void supprimeUnDocumentPuisQuitte()

@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -66,12 +68,23 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     creeRuban();
     v->addWidget(m_ruban);
 
-    m_frameListe = new TFrameListeDocument(centre);
-    m_frameClient = new TFrameclient(f.reglages, centre);
-    m_frameDocument = new TFrameDocument(*m_document, f.reglages, centre);
-    v->addWidget(m_frameListe);
-    v->addWidget(m_frameClient);
-    v->addWidget(m_frameDocument, 1);
+    // The work area scrolls rather than squeezes its bands on a small screen.
+    auto *defilement = new QScrollArea(centre);
+    defilement->setObjectName(QStringLiteral("ZoneTravail"));
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    auto *travail = new QWidget(defilement);
+    auto *vt = new QVBoxLayout(travail);
+    vt->setContentsMargins(0, 0, 0, 0);
+    vt->setSpacing(0);
+    m_frameListe = new TFrameListeDocument(travail);
+    m_frameClient = new TFrameclient(f.reglages, travail);
+    m_frameDocument = new TFrameDocument(*m_document, f.reglages, travail);
+    vt->addWidget(m_frameListe);
+    vt->addWidget(m_frameClient);
+    vt->addWidget(m_frameDocument, 1);
+    defilement->setWidget(travail);
+    v->addWidget(defilement, 1);
     setCentralWidget(centre);
 
     m_info = new TFormAfficherInfo(this);
@@ -245,7 +258,16 @@ void TFormMainORV::showEvent(QShowEvent *event)
     // The show event comes before the window reaches the screen: placing it here does not flicker.
     if (!m_placementRestaure) {
         m_placementRestaure = true;
-        restaurePlacement(this, true);
+        if (fonction().litReglage(QStringLiteral("WindowPositions"), objectName() + QStringLiteral("Width")).isEmpty()) {
+            // Never placed yet: most of the screen, centred.
+            if (const QScreen *ecran = screen()) {
+                const QRect libre = ecran->availableGeometry();
+                resize(std::max(minimumWidth(), libre.width() * 9 / 10), std::max(minimumHeight(), libre.height() * 9 / 10));
+                move(libre.center() - rect().center());
+            }
+        } else {
+            restaurePlacement(this, true);
+        }
     }
     QMainWindow::showEvent(event);
     // The first activation runs once the window is on the screen.
