@@ -1,0 +1,46 @@
+#pragma once
+#include "TableTypee.h"
+#include "core/TableSnapshot.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Balance;
+
+// One row of the catalogue export: a rubric row carries its name and perhaps its first
+// prestation; an empty row separates the rubrics.
+struct LigneCatalogueExport
+{
+    QString rubrique;
+    QString libelle;
+    std::optional<double> prix;
+    QString unite;
+    std::optional<double> quantite;
+};
+
+// Writes tables as spreadsheet files (.xlsx, which every spreadsheet program opens): texts
+// as texts, numbers as numbers with two decimals, dates as dates shown dd/mm/yyyy.
+class ExportTableur
+{
+public:
+    // Rows written so far and rows to write, the end of the file included.
+    using Avancement = std::function<void(qint64 fait, qint64 total)>;
+
+    static QString nomParDefaut() { return QStringLiteral("Tempo.xlsx"); }
+    static QString filtreFichiers() { return QStringLiteral("Fichier Excel (*.xlsx)"); }
+
+    // The header row (when the table has one), then the rows. The file at chemin is replaced
+    // whole, or left as it was when the writing fails (false, with a French message).
+    static bool ecrit(const QString &chemin, const TableTypee &table, const Avancement &avancement = {},
+                      QString *erreur = nullptr);
+
+    // A table of texts, such as the dossier index: its header and rows as they are.
+    static TableTypee depuisSnapshot(const TableSnapshot &snapshot);
+    // The balance in ten columns: heading or title, number, date as texts; for every row but
+    // the section headings, the figures of before tax to prorata as numbers (0 where the
+    // balance shows nothing).
+    static TableTypee depuisBalance(const Balance &balance);
+    // The catalogue: the titles "Rubrique", "Libellé", "Prix", "Unité", "Qté" as the header.
+    static TableTypee depuisCatalogue(const QList<LigneCatalogueExport> &lignes);
+};

@@ -1,0 +1,298 @@
+#include "TableDocuments.h"
+
+#include "core/Montants.h"
+#include "core/UDmFonction.h"
+#include "dossier/UnitDossierXML.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
+#include <charconv>
+
+namespace {
+
+QString texteNombre(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString serieDate(const QDateTime &d)
+{
+    return texteNombre(numeroJour(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0);
+}
+
+QString messageCorrompu(const QString &nom)
+{
+    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble corrompu, il ne sera pas pris en compte dans les recherches");
+}
+
+// What the old table knew of one file: its rows, and the time and size they were read at.
+struct Connu
+{
+    QList<int> lignes;
+    qint64 modifie = -1;  // -1: read with a fault, to be read again
+    qint64 taille = -1;
+    bool liste = false;   // still in the folder
+};
+
+// One dossier file of the folder.
+struct Liste
+{
+    QString nom;
+    qint64 modifie = 0;
+    qint64 taille = 0;
+    Connu *connu = nullptr;  // its rows can be kept
+};
+
+// The dossier files of the folder in name order, with one stat per file. QFileInfo would
+// turn every time into local time first, which costs more than the rest of the listing.
+QList<Liste> listeDossiers(const QString &dossiers)
+{
+    struct Brut
+    {
+        std::string nom;
+        qint64 modifie;
+        qint64 taille;
+    };
+    std::vector<Brut> bruts;
+    DIR *d = opendir(QFile::encodeName(dossiers).constData());
+    if (!d)
+        return {};
+    while (const dirent *e = readdir(d)) {
+        // The name is checked on its bytes first: most files of the folder are dossiers, and
+        // decoding every name to check it costs more than the check.
+        const std::string_view nom(e->d_name);
+        if (nom.size() < 4 || nom.find("###") == std::string_view::npos || nom.find("SANSNOM") != std::string_view::npos
+            || strncasecmp(nom.data() + nom.size() - 4, ".xml", 4) != 0)
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        bruts.push_back({std::string(nom), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, qint64(st.st_size)});
+    }
+    closedir(d);
+    // Byte order of UTF-8 names is code point order.
+    std::sort(bruts.begin(), bruts.end(), [](const Brut &a, const Brut &b) { return a.nom < b.nom; });
+    QList<Liste> fichiers;
+    fichiers.reserve(qsizetype(bruts.size()));
+    for (const Brut &b : bruts)
+        fichiers.append({QFile::decodeName(QByteArray::fromStdString(b.nom)), b.modifie, b.taille});
+    return fichiers;
+}
+
+// Cells of the dossier, written once per dossier in the file.
+constexpr int colonnesDuDossier[] = {TableDocuments::Fichier, TableDocuments::Civilite, TableDocuments::Client,
+                                     TableDocuments::Position, TableDocuments::FichierModifie, TableDocuments::FichierTaille};
+
+TableSnapshot plie(const TableSnapshot &t)
+{
+    TableSnapshot p = t;
+    for (qsizetype i = 1; i < p.lignes.size(); ++i) {
+        const QStringList &avant = t.lignes[i - 1];
+        QStringList &l = p.lignes[i];
+        if (l.size() == TableDocuments::NombreColonnes && avant.size() == l.size() && avant[TableDocuments::Fichier] == l[TableDocuments::Fichier])
+            for (int c : colonnesDuDossier)
+                l[c].clear();
+    }
+    return p;
+}
+
+void deplie(TableSnapshot &t)
+{
+    for (qsizetype i = 1; i < t.lignes.size(); ++i) {
+        QStringList &l = t.lignes[i];
+        const QStringList &avant = t.lignes[i - 1];
+        if (l.size() == TableDocuments::NombreColonnes && avant.size() == l.size() && l[TableDocuments::Fichier].isEmpty())
+            for (int c : colonnesDuDossier)
+                l[c] = avant[c];
+    }
+}
+
+} // namespace
+
+TableSnapshot TableDocuments::vide()
+{
+    TableSnapshot t;
+    t.entetes = {QStringLiteral("Etat"), QStringLiteral("Fichier"), QStringLiteral("Civilite"), QStringLiteral("Client"),
+                 QStringLiteral("Position"), QStringLiteral("Titre"), QStringLiteral("Numero"), QStringLiteral("Date"),
+                 QStringLiteral("Type"), QStringLiteral("TotalHT"), QStringLiteral("TauxTVA"), QStringLiteral("MontantTVA"),
+                 QStringLiteral("TotalTTC"), QStringLiteral("Retenu"), QStringLiteral("FichierModifie"),
+                 QStringLiteral("FichierTaille")};
+    t.largeurs = QList<int>(NombreColonnes, 64);
+    return t;
+}
+
+double TableDocuments::nombre(QStringView cellule)
+{
+    char tampon[64];
+    const qsizetype n = cellule.size();
+    if (n >= qsizetype(sizeof tampon))
+        return cellule.toDouble();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = cellule[i].unicode();
+        if (c > 127)
+            return 0;
+        tampon[i] = char(c);
+    }
+    double v = 0;
+    const auto r = std::from_chars(tampon, tampon + n, v);
+    return r.ec == std::errc() ? v : 0;
+}
+
+bool TableDocuments::estFichierDossier(const QString &nom)
+{
+    return nom.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && nom.contains(QLatin1String("###"))
+        && !nom.contains(QLatin1String("SANSNOM"));
+}
+
+bool TableDocuments::lisDossier(const QString &chemin, QList<QStringList> &lignes)
+{
+    DocumentXml xml;
+    if (!xml.charge(chemin))
+        return false;
+    const QString nom = QFileInfo(chemin).fileName();
+    try {
+        const NoeudDossier dossier(xml);
+        const NoeudClient client = dossier.Client();
+        const QString civilite = client.Titre();
+        const QString nomClient = client.Nom();
+        const QString etat = client.Etat();
+        for (const NoeudDocument document : dossier.DocumentS()) {
+            // The date first: a document whose date does not read adds no row.
+            const QString date = serieDate(document.Date());
+            const double ht = document.TotalHT();
+            const double taux = document.TauxTVA();
+            const double tva = montants::arrondi(ht / 100 * taux);
+            QStringList l;
+            l.reserve(NombreColonnes);
+            l << QStringLiteral("C") << nom << civilite << nomClient << etat << document.Titre().trimmed() << document.Numero()
+              << date << document.TypeDoc() << texteNombre(ht) << texteNombre(taux) << texteNombre(tva) << texteNombre(tva + ht) << QString()
+              << QString() << QString();
+            lignes.append(l);
+        }
+    } catch (const ErreurDossier &) {
+        return false;
+    }
+    return true;
+}
+
+TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QString &dossiers, Rapport &rapport,
+                                       const Avancement &avancement)
+{
+    rapport = {};
+    TableSnapshot table = vide();
+
+    // The old table is only a cache: one of another shape is ignored. The rows of one file
+    // follow one another: the file is looked up once per run of rows.
+    QHash<QString, Connu> connus;
+    if (ancienne.entetes == table.entetes) {
+        connus.reserve(ancienne.lignes.size() / 2);
+        Connu *c = nullptr;
+        const QString *precedent = nullptr;
+        for (int i = 0; i < ancienne.lignes.size(); ++i) {
+            const QStringList &l = ancienne.lignes[i];
+            if (l.size() != NombreColonnes)
+                continue;
+            if (!precedent || *precedent != l[Fichier]) {
+                precedent = &l[Fichier];
+                c = &connus[l[Fichier]];
+                bool ok = false, ok2 = false;
+                c->modifie = l[FichierModifie].toLongLong(&ok);
+                c->taille = l[FichierTaille].toLongLong(&ok2);
+                if (!ok || !ok2)
+                    c->modifie = -1;
+            }
+            c->lignes.append(i);
+        }
+    }
+
+    QList<Liste> fichiers = listeDossiers(dossiers);
+    int aLire = 0;
+    for (Liste &f : fichiers) {
+        const auto it = connus.find(f.nom);
+        if (it == connus.end()) {
+            ++aLire;
+            continue;
+        }
+        it->liste = true;
+        if (it->modifie >= 0 && it->modifie == f.modifie && it->taille == f.taille)
+            f.connu = &*it;
+        else
+            ++aLire;
+    }
+    rapport.fichiers = int(fichiers.size());
+    const QDir dir(dossiers);
+
+    // The new table equals the old one when each of its rows is the old row of the same
+    // place: then nothing is written back.
+    bool identique = ancienne.entetes == table.entetes && ancienne.largeurs == table.largeurs;
+    int lus = 0;
+    for (const Liste &f : std::as_const(fichiers)) {
+        if (f.connu) {
+            ++rapport.reutilises;
+            for (int i : f.connu->lignes) {
+                identique = identique && i == table.lignes.size();
+                table.lignes.append(ancienne.lignes[i]);
+            }
+            continue;
+        }
+        QList<QStringList> lignes;
+        const bool complet = lisDossier(dir.filePath(f.nom), lignes);
+        ++rapport.relus;
+        if (!complet)
+            rapport.erreurs.append(messageCorrompu(f.nom));
+        if (lignes.isEmpty() && complet) {
+            QStringList v(NombreColonnes);
+            v[Etat] = QStringLiteral("V");
+            v[Fichier] = f.nom;
+            lignes.append(v);
+        }
+        const auto avant = connus.constFind(f.nom);
+        identique = identique && (avant == connus.cend() ? 0 : avant->lignes.size()) == lignes.size();
+        for (qsizetype j = 0; j < lignes.size(); ++j) {
+            QStringList &l = lignes[j];
+            if (complet) {
+                l[FichierModifie] = QString::number(f.modifie);
+                l[FichierTaille] = QString::number(f.taille);
+            }
+            identique = identique && avant->lignes[j] == table.lignes.size() && ancienne.lignes[avant->lignes[j]] == l;
+            table.lignes.append(std::move(l));
+        }
+        if (avancement)
+            avancement(++lus, aLire);
+    }
+    for (const Connu &c : std::as_const(connus))
+        rapport.retires += !c.liste;
+    rapport.modifie = !identique || table.lignes.size() != ancienne.lignes.size();
+    return table;
+}
+
+TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                              QString *erreurEcriture)
+{
+    const QString chemin = QDir(dossiers).filePath(nomFichier());
+    // Missing or damaged: rebuilt from the dossiers, which are the truth.
+    const std::optional<TableSnapshot> ancienne = lisTable(dossiers);
+    TableSnapshot table = actualise(ancienne.value_or(TableSnapshot()), dossiers, rapport, avancement);
+    if (rapport.modifie || !ancienne)
+        plie(table).ecrire(chemin, erreurEcriture);
+    return table;
+}
+
+std::optional<TableSnapshot> TableDocuments::lisTable(const QString &dossiers)
+{
+    const QString chemin = QDir(dossiers).filePath(nomFichier());
+    if (!QFile::exists(chemin))
+        return std::nullopt;
+    std::optional<TableSnapshot> t = TableSnapshot::lire(chemin);
+    if (t)
+        deplie(*t);
+    return t;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// A table of typed cells, as the lists hand it to the command line and the spreadsheet
+// writer: each cell is a text (QString), a number (double, money or rate, shown with two
+// decimals), a date (QDate) or empty (an invalid QVariant).
+struct TableTypee
+{
+    QStringList entetes;  // header row; empty when the table has none
+    QList<int> largeurs;  // pixels, one per column (may be empty)
+    QList<QList<QVariant>> lignes;
+
+    int nombreColonnes() const;
+
+    // The cell as shown: numbers grouped with two decimals, dates dd/mm/yyyy.
+    static QString texteCellule(const QVariant &cellule);
+
+    // Columns padded to their widest cell, numbers and dates right-aligned; one line per row.
+    QString texteAligne() const;
+    // Comma-separated values, header first: numbers with "." and two decimals, dates
+    // dd/mm/yyyy, a cell quoted when it holds a comma, a quote or a line break.
+    QString csv() const;
+    // JSON text: the rows as an array of arrays, numbers rounded to cents, dates as
+    // dd/mm/yyyy texts, empty cells null.
+    QString jsonLignes() const;
+    static QString jsonLigne(const QList<QVariant> &cellules);
+    static QString jsonTexte(const QString &texte);
+    static QString jsonNombre(double valeur);
+};
