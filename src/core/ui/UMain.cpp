@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -109,6 +110,14 @@ TFormMainORV::TFormMainORV(QWidget *parent)
 
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
     configureEntreprise = [this] { TFormConfigInit::execute(this); };
+
+    auto *minuterie = new QTimer(this);
+    minuterie->setObjectName(QStringLiteral("TimerPostIt"));
+    connect(minuterie, &QTimer::timeout, this, [this] {
+        if (verifiePostIt)
+            verifiePostIt();
+    });
+    minuterie->start(30000);
 
     // Keys typed anywhere follow the close-without-saving switch; the wheel never changes values.
     qApp->installEventFilter(this);

@@ -51,6 +51,8 @@ public:
     std::function<QString()> choisitDossier;
     // The company details window (header page setup).
     std::function<void()> configureEntreprise;
+    // Called every 30 seconds: the reminders check what is due.
+    std::function<void()> verifiePostIt;
     // Where to write a PDF, empty when cancelled.
     std::function<QString(const QString &propose)> choisitFichierPdf;
 
