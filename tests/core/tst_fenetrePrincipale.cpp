@@ -105,6 +105,18 @@ private slots:
         m_home.reset();
     }
 
+    void accueilDuPremierDemarrage()
+    {
+        m_fonction->reglages.Tva = -20;   // the first-run marker
+        m_messages->choixTache = 1;       // "Non, plus tard"
+        repondValeur(QStringLiteral("5,5"));
+        m_fenetre->premiereActivation();
+        QVERIFY(m_messages->messages.contains(QStringLiteral("tache: Conseils pour bien débuter")));
+        QCOMPARE(m_fonction->reglages.Tva, 5.5);
+        m_messages->choixTache = -1;
+        m_fonction->reglages.Tva = 20;
+    }
+
     void nouveauDevisSaisiEtEnregistre()
     {
         QVERIFY(!m_fenetre->ruban()->pageVisible(m_fenetre->ruban()->page(1)));
@@ -136,6 +148,13 @@ private slots:
         repondValeur(QStringLiteral("30"));
         QTest::mouseClick(m_fenetre->findChild<QWidget *>(QStringLiteral("BtTauxAcomptes")), Qt::LeftButton);
         QCOMPARE(t.montant(GrilleTotaux::Acomptes), 118.8);   // 30 % of 396
+
+        // The PDF through the save dialog, with its trace line.
+        const QString pdf = m_home->path() + QStringLiteral("/devis.pdf");
+        m_fenetre->choisitFichierPdf = [pdf](const QString &) { return pdf; };
+        clic("BT_envoyer2");
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        QVERIFY(QFileInfo::exists(m_fonction->CheminDatas + QStringLiteral("Traces.dtx")));
 
         capture(QStringLiteral("1-devis-saisi"));
         clic("Bt_Sauver");

@@ -166,7 +166,10 @@ void TFormMainORV::creeRuban()
     cmd(docs, QStringLiteral("Nouveau"), QStringLiteral("document-nouveau"), QStringLiteral("BT_AjouterDocument"), QStringLiteral("Ajouter un document au dossier"), [this] { BT_AjouterDocumentClick(); });
     cmd(docs, QStringLiteral("Supprimer"), QStringLiteral("document-supprimer"), QStringLiteral("BT_SupprimerDocument"), QStringLiteral("Supprimer le document affiché"), [this] { BT_SupprimerDocumentClick(); });
     GroupeRuban *envoi = document->ajouteGroupe(QStringLiteral("Envoyer vers"));
-    cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"), QStringLiteral("Imprimer le document"), nullptr);
+    // Printing comes with the preview window; in direct PDF mode the command already works.
+    BoutonRuban *imprimante = cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"),
+                                  QStringLiteral("Imprimer le document"), [this] { BT_envoyerClick(1); });
+    imprimante->setEnabled(fonction().reglages.VersPDF);
     cmd(envoi, QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("BT_envoyer2"), QStringLiteral("Enregistrer le document en PDF"), [this] { BT_envoyerClick(2); });
     cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), nullptr);
     cmd(envoi, QStringLiteral("XLS"), QStringLiteral("tableur"), QStringLiteral("BT_Exp_excel"), QStringLiteral("Exporter le document vers un tableur"), nullptr);

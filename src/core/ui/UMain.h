@@ -88,7 +88,8 @@ private:
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(int numero);
-    void ecritPdf();
+    // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
+    void ecritPdf(const QString &chemin = {});
 
     std::unique_ptr<TDMGestion> m_gestion;
     std::unique_ptr<IndexDossiers> m_index;

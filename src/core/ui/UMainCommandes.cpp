@@ -282,6 +282,8 @@ void TFormMainORV::BT_envoyerClick(int tag)
     m_frameDocument->termineSaisie();
     m_document->NormalisePrix();
     m_document->CalculTotaux();
-    if (tag == 2)
+    if (tag == 1 && fonction().reglages.VersPDF)
+        ecritPdf(fonction().CheminDatas + QStringLiteral("TmpPDF.pdf"));
+    else if (tag == 2)
         ecritPdf();
 }
