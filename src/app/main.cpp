@@ -5,6 +5,7 @@
 #include "core/ui/UMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -36,6 +37,15 @@ int main(int argc, char *argv[])
     TDMFonction::Options options;
     options.installation = true;
     TDMFonction fonction(options);
+
+    // Started again by the updater: say so, drop the update archive and end.
+    if (QApplication::arguments().mid(1) == QStringList{QStringLiteral("/updated")}) {
+        Messagerie::courante().information(QStringLiteral("Mise à jour effectuée. \r\nVous disposez maintenant de la version : ")
+                                           + fonction.VersionProgramme + QStringLiteral("\r\nLe programme doit être relancé"));
+        QFile::remove(fonction.CheminDonnees + QStringLiteral("ArchORV.zip"));
+        Messagerie::installe(nullptr);
+        return 0;
+    }
 
     // 3. to 7. The splash window, the main window, the pause, then the main window shows.
     Demarrage demarrage(fonction);

@@ -1,5 +1,7 @@
 #include "ContenuDossier.h"
 
+#include "editing/DocumentsDossier.h"
+
 #include "ResumeDossier.h"
 
 #include "core/Formats.h"
@@ -17,17 +19,6 @@ TableSnapshot tableVide()
     return t;
 }
 
-QString libelleType(const QString &typeDoc)
-{
-    if (typeDoc == QLatin1String("DE"))
-        return QStringLiteral("Devis");
-    if (typeDoc == QLatin1String("FA"))
-        return QStringLiteral("Facture");
-    if (typeDoc == QLatin1String("SI"))
-        return QStringLiteral("Situation");
-    return typeDoc;
-}
-
 QStringList ligne(const NoeudDocument &document)
 {
     // The date as stored when it does not read as one: the row still shows the document.
@@ -38,7 +29,7 @@ QStringList ligne(const NoeudDocument &document)
     const double taux = document.TauxTVA();
     const double tva = taux * ht / 100;
     return {date ? date->date().toString(Formats::courant().formatDate()) : dateTexte,
-            libelleType(document.TypeDoc()),
+            documents::nomType(document.TypeDoc()),
             document.Numero(),
             document.Titre(),
             util::texteMontant(ht, -2, monnaie),

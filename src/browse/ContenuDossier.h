@@ -19,8 +19,6 @@ TableSnapshot tableVide();
 std::optional<TableSnapshot> lis(const QString &chemin, QString *erreur = nullptr);
 // One document's row.
 QStringList ligne(const NoeudDocument &document);
-// "Devis", "Facture", "Situation" for DE, FA, SI; other codes as they are.
-QString libelleType(const QString &typeDoc);
 // Date and amounts are right-aligned, texts left-aligned.
 bool aDroite(int colonne);
 // "Contenu du dossier : " followed by the client name.

@@ -1,5 +1,7 @@
 #include "Recherche.h"
 
+#include "editing/DocumentsDossier.h"
+
 #include "TableDocuments.h"
 #include "core/Montants.h"
 
@@ -143,17 +145,6 @@ int Recherche::applique(TableSnapshot &table) const
     return n;
 }
 
-QString Recherche::nomType(const QString &code)
-{
-    if (code == QLatin1String("DE"))
-        return QStringLiteral("Devis");
-    if (code == QLatin1String("FA"))
-        return QStringLiteral("Facture");
-    if (code == QLatin1String("SI"))
-        return QStringLiteral("Situation");
-    return code;
-}
-
 ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<ColonneResultat, 11> &definitions,
                                       const QStringList &colonnes)
 {
@@ -187,7 +178,7 @@ ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<Col
             switch (d) {
             case 0: cellules << ligne[Col::Civilite]; break;
             case 1: cellules << ligne[Col::Client]; break;
-            case 2: cellules << nomType(ligne[Col::Type]); break;
+            case 2: cellules << documents::nomType(ligne[Col::Type]); break;
             case 3: cellules << dateDuNumero(int(std::floor(valeur(ligne[Col::Date])))); break;
             case 4: cellules << ligne[Col::Numero]; break;
             case 5: cellules << ligne[Col::Titre]; break;

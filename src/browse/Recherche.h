@@ -70,8 +70,6 @@ public:
     static ResultatRecherche resultat(const TableSnapshot &table, std::array<ColonneResultat, 11> &definitions,
                                       const QStringList &colonnes);
 
-    // "Devis", "Facture", "Situation" for the type codes; other codes as they are.
-    static QString nomType(const QString &code);
 
 private:
     bool dansLesDates(const QString &cellule) const;

@@ -300,11 +300,8 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
     QString e;
     if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
         ajouteErreur(e);
+    quitteDocument();
     NoeudDossier racine = m_gestion.racine();
-    if (m_doc.edition()) {
-        m_doc.SauveDocument(racine);
-        m_doc.ActiveEdition(false);
-    }
     if (type == QStringLiteral("SI") && derivee) {
         const int source = documents::DerniereSituation(racine);
         const int id = source > 0 ? documents::CreeSituationSuivante(racine, source) : 0;
@@ -320,6 +317,14 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
     }
     m_doc.prepareNouveau(type, numero, conditions);
     return 0;
+}
+
+void TSessionDossier::quitteDocument()
+{
+    if (!m_doc.edition())
+        return;
+    m_doc.SauveDocument(m_gestion.racine());
+    m_doc.ActiveEdition(false);
 }
 
 void TSessionDossier::supprimeDocument()

@@ -50,6 +50,8 @@ public:
     // in the tree is written; this workstation's locks are released.
     bool fermeSansEnregistrer();
 
+    // Stores the document being edited and switches editing off (before a new document).
+    void quitteDocument();
     // Add a document: the chosen number is recorded, the document being edited stored. For a
     // progress invoice with `derivee`, the next progress invoice is created from the latest one.
     // Returns the ID loaded in the editor (0 for a new empty document).

@@ -4,6 +4,7 @@
 #include "core/Montants.h"
 #include "core/Reglages.h"
 #include "core/Utilitaires.h"
+#include "DocumentsDossier.h"
 #include "TypesLigne.h"
 
 #include <algorithm>
@@ -24,11 +25,8 @@ void TDocumentEdite::setTypeDocument(const QString &type)
 
 QString TDocumentEdite::nomType() const
 {
-    if (m_type == QStringLiteral("DE"))
-        return QStringLiteral("Devis");
-    if (m_type == QStringLiteral("SI"))
-        return QStringLiteral("Situation");
-    return QStringLiteral("Facture");
+    // Any code but a quote's or a progress invoice's shows as an invoice.
+    return documents::nomType(m_type == QStringLiteral("DE") || m_type == QStringLiteral("SI") ? m_type : QStringLiteral("FA"));
 }
 
 void TDocumentEdite::InitGrille()

@@ -7,6 +7,17 @@
 
 namespace documents {
 
+QString nomType(const QString &code)
+{
+    if (code == QLatin1String("DE"))
+        return QStringLiteral("Devis");
+    if (code == QLatin1String("FA"))
+        return QStringLiteral("Facture");
+    if (code == QLatin1String("SI"))
+        return QStringLiteral("Situation");
+    return code;
+}
+
 int NouvelIdDocument(const NoeudDossier &dossier)
 {
     int plusGrand = 0;

@@ -8,6 +8,9 @@ class NoeudDocument;
 // the index and the search.
 namespace documents {
 
+// "Devis", "Facture" or "Situation" for a type code; any other code is shown as it is.
+QString nomType(const QString &code);
+
 // 1 + the highest document ID of the dossier, or 1 when it has none.
 int NouvelIdDocument(const NoeudDossier &dossier);
 // The highest ID among the progress invoices ("SI"), 0 when there is none.

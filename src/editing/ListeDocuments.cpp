@@ -2,20 +2,12 @@
 
 #include "core/Formats.h"
 #include "core/Utilitaires.h"
+#include "DocumentsDossier.h"
 #include "dossier/UnitDossierXML.h"
 
 ListeDocuments::ListeDocuments(QObject *parent)
     : QAbstractTableModel(parent)
 {
-}
-
-QString ListeDocuments::nomType(const QString &code)
-{
-    if (code == QStringLiteral("DE"))
-        return QStringLiteral("Devis");
-    if (code == QStringLiteral("SI"))
-        return QStringLiteral("Situation");
-    return QStringLiteral("Facture");
 }
 
 const QStringList &ListeDocuments::etats()
@@ -89,7 +81,7 @@ QVariant ListeDocuments::data(const QModelIndex &index, int role) const
     const QString monnaie = Formats::courant().monnaie();
     switch (index.column()) {
     case ColDate: return l.date.isValid() ? l.date.date().toString(Formats::courant().formatDate()) : QString();
-    case ColType: return nomType(l.code);
+    case ColType: return documents::nomType(l.code);
     case ColNumero: return l.numero;
     case ColTitre: return l.titre;
     case ColHT: return util::texteMontant(l.ht).trimmed() + monnaie;

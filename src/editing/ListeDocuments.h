@@ -38,8 +38,6 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // "Devis", "Facture" or "Situation" for a type code.
-    static QString nomType(const QString &code);
     // The ten statuses proposed for a dossier.
     static const QStringList &etats();
 

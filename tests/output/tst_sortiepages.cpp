@@ -1,7 +1,10 @@
 // Page sinks: font mapping, the recording sink, line wrapping shared by every sink, and real
 // PDF files read back with poppler (pdftotext, pdffonts, pdftoppm).
 #include "TestEnv.h"
-#include "output/DessinEntete.h"
+#include "core/Reglages.h"
+#include "editing/DocumentEdite.h"
+#include "output/PageDeGarde.h"
+#include "output/UGenerateurEtat.h"
 
 #include "output/FontResolver.h"
 #include "output/InfosEntreprise.h"
@@ -295,24 +298,32 @@ private slots:
         i.siret = QStringLiteral("812 345 678 00019");
         i.activites = {QStringLiteral("Maçonnerie générale"), QStringLiteral("Rénovation - Carrelage"), QString()};
         substitueEmplacements(remplie, i);
-        const QMap<int, QString> champs{{1, QStringLiteral("M. DUPONT Jean")}, {2, QStringLiteral("3 place Bellecour")},
-                                        {3, QStringLiteral("Bâtiment B, 2e étage")}, {5, QStringLiteral("69002")},
-                                        {6, QStringLiteral("Lyon")}, {11, QStringLiteral("TVA intra : FR 12 345678901")},
-                                        {12, QStringLiteral("15/03/2025")}};
+        // An empty invoice composed on each letterhead, as the program prints it.
+        Reglages r;
+        TDocumentEdite facture(r);
+        facture.date = QDateTime(QDate(2025, 3, 15), QTime(0, 0));
+        facture.CalculTotaux();
+        FicheClient client;
+        client.titre = QStringLiteral("M.");
+        client.nom = QStringLiteral("DUPONT Jean");
+        client.adresse1 = QStringLiteral("3 place Bellecour");
+        client.adresse2 = QStringLiteral("Bâtiment B, 2e étage");
+        client.codePostal = QStringLiteral("69002");
+        client.commune = QStringLiteral("Lyon");
+        client.tva = QStringLiteral("FR 12 345678901");
+        EntreesEtat e;
+        e.document = &facture;
+        e.champs = ChampsDocument(facture, client, r);
+        e.reglages = r;
+        e.cheminDatas = m_home->path() + QLatin1Char('/');
+        e.cheminImages = m_home->path() + QLatin1Char('/');
+        TGenerateurEtat generateur;
         const auto dessine = [&](PageSink &s) {
-            dessineEntete(s, modele, champs);
+            e.entete = &modele;
+            generateur.Genere(e, s);
             s.newPage();
-            dessineEntete(s, remplie, champs);
-            // Title band and table head below it, to judge the header in its place.
-            s.setPen(Qt::black, 8);
-            s.rectangle(1, 9, 20, 9.7);
-            s.setFont(FontSpec{QStringLiteral("Times New Roman"), 14, false, false, false, false, QColor(0, 0, 128)});
-            s.textLeft(1.2, 9.6, QStringLiteral("Facture"));
-            s.setPen(Qt::black, 4);
-            s.rectangle(1, 10, 20, 10.5);
-            s.line(1, 10, 1, 24);
-            s.line(20, 10, 20, 24);
-            s.line(1, 24, 20, 24);
+            e.entete = &remplie;
+            generateur.Genere(e, s);
         };
         const QDir dossier(QStringLiteral(ORDIVAL_PROGRAM_DIR "/../tests/apercus"));
         QVERIFY(dossier.mkpath(QStringLiteral(".")));

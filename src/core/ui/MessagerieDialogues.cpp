@@ -60,6 +60,9 @@ int MessagerieDialogues::tache(const Tache &t)
 {
     QMessageBox box(t.avertissement ? QMessageBox::Warning : QMessageBox::Information, t.titre.isEmpty() ? QStringLiteral("Ordival") : t.titre,
                     t.instruction, QMessageBox::NoButton, QApplication::activeWindow());
+    // The main instruction stands out, as in a task dialog.
+    box.setTextFormat(Qt::RichText);
+    box.setText(QStringLiteral("<b>") + t.instruction.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</b>"));
     box.setInformativeText(t.pied.isEmpty() ? t.contenu : t.contenu + QStringLiteral("\n\n") + t.pied);
     if (!t.details.isEmpty())
         box.setDetailedText(t.details);

@@ -20,6 +20,7 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "output/UnitStyle.h"
+#include "output/ui/UConfigInit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +28,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -65,12 +69,23 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     creeRuban();
     v->addWidget(m_ruban);
 
-    m_frameListe = new TFrameListeDocument(centre);
-    m_frameClient = new TFrameclient(f.reglages, centre);
-    m_frameDocument = new TFrameDocument(*m_document, f.reglages, centre);
-    v->addWidget(m_frameListe);
-    v->addWidget(m_frameClient);
-    v->addWidget(m_frameDocument, 1);
+    // The work area scrolls rather than squeezes its bands on a small screen.
+    auto *defilement = new QScrollArea(centre);
+    defilement->setObjectName(QStringLiteral("ZoneTravail"));
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    auto *travail = new QWidget(defilement);
+    auto *vt = new QVBoxLayout(travail);
+    vt->setContentsMargins(0, 0, 0, 0);
+    vt->setSpacing(0);
+    m_frameListe = new TFrameListeDocument(travail);
+    m_frameClient = new TFrameclient(f.reglages, travail);
+    m_frameDocument = new TFrameDocument(*m_document, f.reglages, travail);
+    vt->addWidget(m_frameListe);
+    vt->addWidget(m_frameClient);
+    vt->addWidget(m_frameDocument, 1);
+    defilement->setWidget(travail);
+    v->addWidget(defilement, 1);
     setCentralWidget(centre);
 
     m_info = new TFormAfficherInfo(this);
@@ -94,6 +109,15 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     connect(m_frameDocument, &TFrameDocument::aideDemandee, this, &TFormMainORV::aide);
 
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
+    configureEntreprise = [this] { TFormConfigInit::execute(this); };
+
+    auto *minuterie = new QTimer(this);
+    minuterie->setObjectName(QStringLiteral("TimerPostIt"));
+    connect(minuterie, &QTimer::timeout, this, [this] {
+        if (verifiePostIt)
+            verifiePostIt();
+    });
+    minuterie->start(30000);
 
     // Keys typed anywhere follow the close-without-saving switch; the wheel never changes values.
     qApp->installEventFilter(this);
@@ -142,7 +166,10 @@ void TFormMainORV::creeRuban()
     cmd(docs, QStringLiteral("Nouveau"), QStringLiteral("document-nouveau"), QStringLiteral("BT_AjouterDocument"), QStringLiteral("Ajouter un document au dossier"), [this] { BT_AjouterDocumentClick(); });
     cmd(docs, QStringLiteral("Supprimer"), QStringLiteral("document-supprimer"), QStringLiteral("BT_SupprimerDocument"), QStringLiteral("Supprimer le document affiché"), [this] { BT_SupprimerDocumentClick(); });
     GroupeRuban *envoi = document->ajouteGroupe(QStringLiteral("Envoyer vers"));
-    cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"), QStringLiteral("Imprimer le document"), nullptr);
+    // Printing comes with the preview window; in direct PDF mode the command already works.
+    BoutonRuban *imprimante = cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"),
+                                  QStringLiteral("Imprimer le document"), [this] { BT_envoyerClick(1); });
+    imprimante->setEnabled(fonction().reglages.VersPDF);
     cmd(envoi, QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("BT_envoyer2"), QStringLiteral("Enregistrer le document en PDF"), [this] { BT_envoyerClick(2); });
     cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), nullptr);
     cmd(envoi, QStringLiteral("XLS"), QStringLiteral("tableur"), QStringLiteral("BT_Exp_excel"), QStringLiteral("Exporter le document vers un tableur"), nullptr);
@@ -243,7 +270,16 @@ void TFormMainORV::showEvent(QShowEvent *event)
     // The show event comes before the window reaches the screen: placing it here does not flicker.
     if (!m_placementRestaure) {
         m_placementRestaure = true;
-        restaurePlacement(this, true);
+        if (fonction().litReglage(QStringLiteral("WindowPositions"), objectName() + QStringLiteral("Width")).isEmpty()) {
+            // Never placed yet: most of the screen, centred.
+            if (const QScreen *ecran = screen()) {
+                const QRect libre = ecran->availableGeometry();
+                resize(std::max(minimumWidth(), libre.width() * 9 / 10), std::max(minimumHeight(), libre.height() * 9 / 10));
+                move(libre.center() - rect().center());
+            }
+        } else {
+            restaurePlacement(this, true);
+        }
     }
     QMainWindow::showEvent(event);
     // The first activation runs once the window is on the screen.

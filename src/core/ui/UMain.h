@@ -51,6 +51,8 @@ public:
     std::function<QString()> choisitDossier;
     // The company details window (header page setup).
     std::function<void()> configureEntreprise;
+    // Called every 30 seconds: the reminders check what is due.
+    std::function<void()> verifiePostIt;
     // Where to write a PDF, empty when cancelled.
     std::function<QString(const QString &propose)> choisitFichierPdf;
 
@@ -86,7 +88,8 @@ private:
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(int numero);
-    void ecritPdf();
+    // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
+    void ecritPdf(const QString &chemin = {});
 
     std::unique_ptr<TDMGestion> m_gestion;
     std::unique_ptr<IndexDossiers> m_index;

@@ -4,6 +4,7 @@
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
+#include "core/Utilitaires.h"
 #include "editing/DocumentEdite.h"
 #include "dossier/UDmGestion.h"
 #include "editing/ui/UFrameClient.h"
@@ -47,7 +48,7 @@ void TFormMainORV::premiereActivation()
     m_document->InitGrille();
 }
 
-void TFormMainORV::ecritPdf()
+void TFormMainORV::ecritPdf(const QString &direct)
 {
     TDMFonction &f = fonction();
     const FicheClient client = m_frameClient->fiche();
@@ -59,7 +60,7 @@ void TFormMainORV::ecritPdf()
             return QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le document en PDF"), nom, QStringLiteral("Fichier PDF (*.pdf)"));
         };
     }
-    QString chemin = choisitFichierPdf(propose);
+    QString chemin = direct.isEmpty() ? choisitFichierPdf(propose) : direct;
     if (chemin.isEmpty())
         return;
     if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -80,7 +81,10 @@ void TFormMainORV::ecritPdf()
         Messagerie::courante().erreur(erreur);
         return;
     }
-    statusBar()->showMessage(QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(chemin), 8000);
+    if (!direct.isEmpty())
+        util::ouvreDocument(chemin);
+    else
+        statusBar()->showMessage(QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(chemin), 8000);
     if (r.entrepriseACompleter
         && Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous saisir vos informations d'entreprise pour la prochaine prévisualisation ?"))
         && configureEntreprise)

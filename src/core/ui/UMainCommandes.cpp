@@ -241,6 +241,8 @@ void TFormMainORV::BT_AjouterDocumentClick()
     if (!choix)
         return;
     m_frameDocument->termineSaisie();
+    m_session->quitteDocument();
+    rafraichitListe(false);
     bool derivee = false;
     if (choix->type == QStringLiteral("SI") && documents::DerniereSituation(TDMGestion::instance().racine()) > 0)
         derivee = Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous créer automatiquement la situation ?"));
@@ -280,6 +282,8 @@ void TFormMainORV::BT_envoyerClick(int tag)
     m_frameDocument->termineSaisie();
     m_document->NormalisePrix();
     m_document->CalculTotaux();
-    if (tag == 2)
+    if (tag == 1 && fonction().reglages.VersPDF)
+        ecritPdf(fonction().CheminDatas + QStringLiteral("TmpPDF.pdf"));
+    else if (tag == 2)
         ecritPdf();
 }

@@ -62,6 +62,7 @@ TFrameDocument::TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWi
     m_grille->horizontalHeader()->setHighlightSections(false);
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grille->installEventFilter(this);
+    m_grille->setMinimumHeight(160);
     centre->addWidget(m_grille, 1);
     centre->addWidget(creeBarreRecherche());
     h->addLayout(centre, 1);
