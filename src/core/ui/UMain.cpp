@@ -156,7 +156,7 @@ void TFormMainORV::creeRuban()
     cmd(dossiers, QStringLiteral("Nouveau"), QStringLiteral("dossier-nouveau"), QStringLiteral("BT_Dossier_Nouveau"), QStringLiteral("Nouveau dossier"), [this] { BT_Dossier_NouveauClick(); });
     cmd(dossiers, QStringLiteral("Selection"), QStringLiteral("dossier-ouvrir"), QStringLiteral("BT_Dossier_Ouvrir"), QStringLiteral("Ouvrir un dossier"), [this] { BT_Dossier_OuvrirClick(); });
     cmd(dossiers, QStringLiteral("Fermer"), QStringLiteral("dossier-fermer"), QStringLiteral("BT_Dossier_Fermer"), QStringLiteral("Enregistrer et fermer le dossier"), [this] { BT_Dossier_FermerClick(); });
-    cmd(dossiers, QStringLiteral("Bilan du dossier"), QStringLiteral("bilan"), QStringLiteral("BT_Balance"), QStringLiteral("Bilan du dossier"), nullptr);
+    cmd(dossiers, QStringLiteral("Bilan du dossier"), QStringLiteral("bilan"), QStringLiteral("BT_Balance"), QStringLiteral("Bilan du dossier"), [this] { BT_BalanceClick(); });
     cmd(dossiers, QStringLiteral("Enregistrer"), QStringLiteral("enregistrer"), QStringLiteral("Bt_Sauver"), QStringLiteral("Enregistrer le dossier"), [this] { Bt_SauverClick(); });
     cmd(dossiers, QStringLiteral(" Fermer SANS enregistrer"), QStringLiteral("fermer-sans-enregistrer"), QStringLiteral("BT_Fermer_Sans_Enreg"), QStringLiteral("Fermer le dossier sans enregistrer les dernières modifications"), [this] { BT_Fermer_Sans_EnregClick(); });
     bordereaux(gestion, QStringLiteral("Bordereaux et bases de prix"), QStringLiteral("1"));
@@ -252,7 +252,7 @@ void TFormMainORV::etatDossier(bool ouvert)
 {
     for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau"})
         m_ruban->activeCommande(QLatin1String(nom), !ouvert);
-    for (const char *nom : {"BT_Dossier_Fermer", "Bt_Sauver"})
+    for (const char *nom : {"BT_Dossier_Fermer", "Bt_Sauver", "BT_Balance"})
         m_ruban->activeCommande(QLatin1String(nom), ouvert);
     PageRuban *document = m_ruban->page(1);
     m_ruban->montrePage(document, ouvert);

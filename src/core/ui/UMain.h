@@ -18,6 +18,7 @@ class TFrameListeDocument;
 class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
+class TFormSelectiondossier;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -47,8 +48,14 @@ public:
     };
     // The dialogs the commands open; tests replace them with their own answers.
     std::function<std::optional<ChoixDocument>()> choisitTypeDocument;
-    // The dossier file to open (file name in the dossier folder), empty when cancelled.
-    std::function<QString()> choisitDossier;
+    // The dossier to open (file name in the dossier folder) and whether to open a copy of it;
+    // nullopt when nothing is to be opened. By default the dossier selection window.
+    struct ChoixDossier
+    {
+        QString fichier;
+        bool copie = false;
+    };
+    std::function<std::optional<ChoixDossier>()> choisitDossier;
     // The company details window (header page setup).
     std::function<void()> configureEntreprise;
     // Called every 30 seconds: the reminders check what is due.
@@ -60,6 +67,7 @@ public:
     void BT_Dossier_NouveauClick();
     void BT_Dossier_OuvrirClick();
     void BT_Dossier_FermerClick();
+    void BT_BalanceClick();
     void Bt_SauverClick();
     void BT_Fermer_Sans_EnregClick();
     void BT_AjouterDocumentClick();
@@ -83,6 +91,9 @@ private:
     void majFermerSansEnregistrer();
     void ouvreDocumentListe(const QString &code, int id);
     void rafraichitListe(bool effaceEntete);
+    // The document being edited goes back into the dossier and editing stops; false when
+    // none was being edited.
+    bool rangeDocumentEdite();
     void apresFermeture();
     void montreErreurSession();
     std::optional<ChoixDocument> dialogueTypeDocument();
@@ -102,6 +113,7 @@ private:
     TFrameDocument *m_frameDocument = nullptr;
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
+    TFormSelectiondossier *m_selection = nullptr;
     TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;

@@ -4,6 +4,8 @@
 
 #include "Ruban.h"
 #include "UAfficherInfo.h"
+#include "browse/ui/UBalance.h"
+#include "browse/ui/USelectDossier.h"
 #include "catalogue/TextesConditions.h"
 #include "catalogue/ui/UChoixModele.h"
 #include "catalogue/ui/USaisieValeur.h"
@@ -19,8 +21,8 @@
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
+#include "maintenance/ui/UReindexer.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
@@ -84,17 +86,19 @@ void TFormMainORV::BT_Dossier_NouveauClick()
 
 void TFormMainORV::BT_Dossier_OuvrirClick()
 {
-    // The selection window hands over a file of the dossier folder.
     if (!choisitDossier) {
-        choisitDossier = [this] {
-            const QString chemin = QFileDialog::getOpenFileName(this, QStringLiteral("Selection du dossier"), fonction().CheminDossiers,
-                                                                QStringLiteral("Dossiers (*.xml)"));
-            return chemin.isEmpty() ? QString() : QFileInfo(chemin).fileName();
+        choisitDossier = [this]() -> std::optional<ChoixDossier> {
+            if (!m_selection) {
+                m_selection = new TFormSelectiondossier(this);
+                m_selection->reindexation = &TFormReindexer::lance;
+            }
+            if (m_selection->exec() != QDialog::Accepted || m_selection->selection().client.isEmpty())
+                return std::nullopt;
+            return ChoixDossier{m_selection->selection().fichier, m_selection->selection().mode == 1};
         };
     }
-    const QString fichier = choisitDossier();
-    if (!fichier.isEmpty())
-        ouvreDossier(fichier, false);
+    if (const std::optional<ChoixDossier> choix = choisitDossier())
+        ouvreDossier(choix->fichier, choix->copie);
 }
 
 void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
@@ -148,13 +152,8 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
 void TFormMainORV::ouvreDocumentListe(const QString &code, int id)
 {
     NoeudDossier racine = TDMGestion::instance().racine();
-    if (m_document->edition()) {
-        m_frameDocument->termineSaisie();
-        m_document->SauveDocument(racine);
-        m_document->ActiveEdition(false);
-        rafraichitListe(false);
+    if (rangeDocumentEdite())
         m_frameListe->selectionne(id);
-    }
     m_document->setTypeDocument(code);
     QString erreur;
     if (!m_document->ChargeDocument(racine, id, &erreur))
@@ -162,6 +161,28 @@ void TFormMainORV::ouvreDocumentListe(const QString &code, int id)
     m_document->ActiveEdition(true);
     m_frameDocument->afficheEntete();
     m_ruban->activePage(m_ruban->page(1));
+}
+
+bool TFormMainORV::rangeDocumentEdite()
+{
+    if (!m_document->edition())
+        return false;
+    m_frameDocument->termineSaisie();
+    m_document->SauveDocument(TDMGestion::instance().racine());
+    m_document->ActiveEdition(false);
+    rafraichitListe(false);
+    return true;
+}
+
+void TFormMainORV::BT_BalanceClick()
+{
+    if (!m_session->ouvert())
+        return;
+    rangeDocumentEdite();
+    const NoeudDossier racine = TDMGestion::instance().racine();
+    const Reglages &r = fonction().reglages;
+    TFormBalance fenetre(Balance(racine, r.RetGar, r.cptProrata), this);
+    fenetre.exec();
 }
 
 void TFormMainORV::Bt_SauverClick()
