@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -290,6 +291,28 @@ void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable)
         grille->setColumnHidden(c, table.largeurs[c] <= 0);
         if (table.largeurs[c] > 0)
             grille->setColumnWidth(c, table.largeurs[c]);
+    }
+    ajusteLargeurs(grille, table);
+}
+
+void ajusteLargeurs(QTableView *grille, const TableSnapshot &table)
+{
+    // A sample of rows is enough: the cells of a column share one form (dates, counts).
+    constexpr qsizetype echantillon = 200;
+    constexpr int marge = 14;
+    const QFontMetrics cellules = grille->fontMetrics();
+    const QFontMetrics entetes = grille->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < table.largeurs.size(); ++c) {
+        const int prevue = table.largeurs[c];
+        if (prevue <= 0)
+            continue;
+        int voulue = entetes.horizontalAdvance(table.entetes.value(c)) + 2 * marge;
+        for (qsizetype l = 0; l < table.lignes.size() && l < echantillon; ++l)
+            voulue = std::max(voulue, cellules.horizontalAdvance(table.lignes[l].value(c)) + marge);
+        // Long titles and names stay within reach of the other columns.
+        voulue = std::min(voulue, prevue * 2);
+        if (voulue > grille->columnWidth(c))
+            grille->setColumnWidth(c, voulue);
     }
 }
 

@@ -15,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,13 +41,29 @@ QString texteCelluleBalance(int colonne, const QVariant &valeur)
     return colonne == 5 ? util::texteGeneral(v) + QLatin1Char('%') : texteMonnaie(v);
 }
 
+// The section marks sit on the colour of their row, like the rest of it.
+class ArbreBalance : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override
+    {
+        const QVariant fond = index.siblingAtColumn(1).data(Qt::BackgroundRole);
+        if (fond.canConvert<QBrush>())
+            painter->fillRect(rect, fond.value<QBrush>());
+        QTreeView::drawBranches(painter, rect, index);
+    }
+};
+
 } // namespace
 
 TFormBalance::TFormBalance(const Balance &balance, QWidget *parent)
     : QDialog(parent)
     , m_balance(balance)
     , m_modele(new QStandardItemModel(0, Balance::nombreColonnes, this))
-    , m_grille(new QTreeView(this))
+    , m_grille(new ArbreBalance(this))
 {
     setObjectName(QStringLiteral("FormBalance"));
     setWindowTitle(QStringLiteral("bilan du dossier"));
@@ -208,9 +226,14 @@ void TFormBalance::remplit()
             noeud->appendRow(cellules);
         }
     }
-    for (int c = 0; c < Balance::nombreColonnes; ++c)
-        m_grille->setColumnWidth(c, Balance::largeurs[size_t(c)]);
     m_grille->expandAll();
+    // The widths of the balance, widened where this font needs more room for the figures.
+    m_grille->setColumnWidth(0, Balance::largeurs[0]);
+    for (int c = 1; c < Balance::nombreColonnes; ++c) {
+        const int prevue = Balance::largeurs[size_t(c)];
+        m_grille->resizeColumnToContents(c);
+        m_grille->setColumnWidth(c, std::clamp(m_grille->columnWidth(c) + 8, prevue, 2 * prevue));
+    }
 }
 
 QPushButton *TFormBalance::toucheCalculatrice(const QString &legende) const
@@ -320,7 +343,7 @@ void TFormBalance::montreResultat(double valeur)
 
 void TFormBalance::showEvent(QShowEvent *event)
 {
-    restaurePlacementInitial(this, QSize(931, 600));
+    restaurePlacementInitial(this, QSize(1060, 600));
     QDialog::showEvent(event);
     m_formule->setFocus();
 }

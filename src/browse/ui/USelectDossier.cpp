@@ -193,7 +193,7 @@ void TFormSelectiondossier::choisitLigne(int ligneVue)
 
 void TFormSelectiondossier::showEvent(QShowEvent *event)
 {
-    restaurePlacementInitial(this, QSize(1010, 430));
+    restaurePlacementInitial(this, QSize(1080, 460));
     const Reglages &r = fonction().reglages;
     m_vue->setBandesReglages(r.Color1, r.Color2, r.GrilleInterligne);
     m_selection = {};
