@@ -76,25 +76,27 @@ inline DocTest piece(const QString &type, const QString &numero, const QString &
     return d;
 }
 
-// Runs `action` on the first window of type T that becomes the active modal window, once.
-// When the action leaves it open (a failed check), the window is closed so the test goes on.
+// Runs `action` on the first window of type T that becomes the active modal window, once,
+// while the watch returned is kept. When the action leaves the window open (a failed check),
+// it is closed so that the test goes on.
 template <class T>
-void quandOuvert(std::function<void(T *)> action)
+[[nodiscard]] std::unique_ptr<QTimer> quandOuvert(std::function<void(T *)> action)
 {
-    auto *minuteur = new QTimer;
-    minuteur->setInterval(5);
-    QObject::connect(minuteur, &QTimer::timeout, [minuteur, action] {
+    auto minuteur = std::make_unique<QTimer>();
+    QTimer *m = minuteur.get();
+    m->setInterval(5);
+    QObject::connect(m, &QTimer::timeout, [m, action] {
         auto *fenetre = qobject_cast<T *>(QApplication::activeModalWidget());
         if (!fenetre || !fenetre->isVisible())
             return;
-        minuteur->stop();
-        minuteur->deleteLater();
+        m->stop();
         QPointer<T> garde = fenetre;
         action(fenetre);
         if (garde && garde->isVisible())
             garde->reject();
     });
-    minuteur->start();
+    m->start();
+    return minuteur;
 }
 
 // A _data function of two cases told apart by one boolean column.

@@ -204,7 +204,7 @@ private slots:
         TFormBalance b(balance);
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
-        quandOuvert<TFormExport>([&](TFormExport *e) {
+        const auto attenteExport = quandOuvert<TFormExport>([&](TFormExport *e) {
             QCOMPARE(e->windowTitle(), QStringLiteral("Exportation au format XLS"));
             QCOMPARE(e->chemin(), tempo);
             auto *caseChoix = e->findChild<QCheckBox *>(QStringLiteral("CB_Choix"));
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(principale.session().ouvert());
         QVERIFY(principale.ruban()->bouton(QStringLiteral("BT_Balance"))->isEnabled());
         bool vu = false;
-        quandOuvert<TFormBalance>([&](TFormBalance *b) {
+        const auto attenteBalance = quandOuvert<TFormBalance>([&](TFormBalance *b) {
             vu = true;
             QCOMPARE(b->modele()->rowCount(), 4);
             QCOMPARE(b->modele()->item(1)->rowCount(), 3);

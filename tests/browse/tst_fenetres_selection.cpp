@@ -15,6 +15,7 @@
 #include "maintenance/ui/UReindexer.h"
 
 #include <QHeaderView>
+#include <zip.h>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -62,6 +63,17 @@ IndexDossiers martinTenuAilleurs(EnvFenetres &env)
     return autrePoste;
 }
 
+// The old archive package holding one dossier file.
+void ecrisPaquetAncien(const QString &chemin, const QByteArray &nom, const QByteArray &contenu)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY(z);
+    zip_source_t *source = zip_source_buffer(z, contenu.constData(), zip_uint64_t(contenu.size()), 0);
+    QVERIFY(zip_file_add(z, nom.constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
+    QCOMPARE(zip_close(z), 0);
+}
+
 void montre(TFormSelectiondossier &s)
 {
     s.show();
@@ -86,7 +98,7 @@ private slots:
         EnvFenetres env;
         env.indexe();
         TFormMainORV principale;
-        quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
+        const auto attenteSelectiondossier = quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
             QCOMPARE(s->windowTitle(), QStringLiteral("Selection du dossier"));
             QCOMPARE(s->vue()->rowCount(), 3);
             QVERIFY(s->grille()->isColumnHidden(IndexDossiers::ColVerrou));
@@ -134,7 +146,7 @@ private slots:
                                            piece(QStringLiteral("DE"), QStringLiteral("8"), QStringLiteral("B"), QStringLiteral("01/02/2024"), QStringLiteral("10"))})));
         env.indexe();
         TFormMainORV principale;
-        quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
+        const auto attenteSelectiondossier = quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
             clicCellule(s->grille(), ligneDe(*s, client), 0);
             QCOMPARE(bouton(s, "btn_dupliquer")->toolTip(), QStringLiteral("Ouvre une copie du dossier sélectionné"));
             QTest::mouseClick(bouton(s, "btn_dupliquer"), Qt::LeftButton);
@@ -161,7 +173,7 @@ private slots:
         env.indexe();
         QVERIFY(QFile::remove(env.dossiers() + martin));
         TFormMainORV principale;
-        quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
+        const auto attenteSelectiondossier = quandOuvert<TFormSelectiondossier>([&](TFormSelectiondossier *s) {
             doubleClicCellule(s->grille(), ligneDe(*s, QStringLiteral("MARTIN")), 0);
         });
         principale.BT_Dossier_OuvrirClick();
@@ -245,7 +257,7 @@ private slots:
         QCOMPARE(ligneDe(s, QStringLiteral("MARTIN")), -1);
         QVERIFY(!bouton(&s, "btn_Archive")->isEnabled());
 
-        quandOuvert<TFormArchive>([&](TFormArchive *a) {
+        const auto attenteArchive = quandOuvert<TFormArchive>([&](TFormArchive *a) {
             QCOMPARE(a->windowTitle(), QStringLiteral("Désarchiver un dossier"));
             QCOMPARE(a->grille()->model()->rowCount(), 1);
             QCOMPARE(a->grille()->model()->index(0, 0).data().toString(), QStringLiteral("MARTIN"));
@@ -262,6 +274,44 @@ private slots:
         QTest::mouseClick(bouton(&s, "BT_Selectionner"), Qt::LeftButton);
         QCOMPARE(s.selection().fichier, martin);
         QCOMPARE(s.selection().client, QStringLiteral("MARTIN"));
+    }
+
+    // The detail of an archived dossier file shows its documents; an entry of the old
+    // package cannot be looked into.
+    void detailArchive_data()
+    {
+        deuxCas("paquet", "ArchivesORV.zip", "fichier archivé");
+    }
+    void detailArchive()
+    {
+        QFETCH(bool, paquet);
+        EnvFenetres env;
+        env.indexe();
+        const QByteArray contenu = texteDossier(QStringLiteral("M."), QStringLiteral("ANCIEN"), QString(), {piece(QStringLiteral("FA"), QStringLiteral("9"))});
+        const QString nom = QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml");
+        if (paquet)
+            ecrisPaquetAncien(env.archives() + QStringLiteral("ArchivesORV.zip"), nom.toUtf8(), contenu);
+        else
+            QVERIFY(ecritFichier(env.archives() + nom, contenu));
+        TFormSelectiondossier s;
+        montre(s);
+        int contenus = 0;
+        const auto attenteContenuDossier = quandOuvert<TFormContenuDossier>([&](TFormContenuDossier *c) {
+            ++contenus;
+            QCOMPARE(c->windowTitle(), QStringLiteral("Contenu du dossier : ANCIEN"));
+            QCOMPARE(c->grille()->model()->index(0, 1).data().toString(), QStringLiteral("Facture"));
+        });
+        const auto attenteArchive = quandOuvert<TFormArchive>([&](TFormArchive *a) {
+            QCOMPARE(a->grille()->model()->index(0, 1).data().toString(), QStringLiteral("05-06-2010 09-08-07"));
+            clicCellule(a->grille(), 0, 0, Qt::RightButton);
+            QTest::mouseClick(a->findChild<QPushButton *>(QStringLiteral("BtAnnuler")), Qt::LeftButton);
+        });
+        QTest::mouseClick(bouton(&s, "Btn_Desarchiver"), Qt::LeftButton);
+        QCOMPARE(contenus, paquet ? 0 : 1);
+        QCOMPARE(env.messagerie.messages,
+                 paquet ? QStringList{QStringLiteral("information: Ancien format d'archive. Le détail n'est pas disponible")} : QStringList());
+        // Nothing was unarchived.
+        QCOMPARE(s.vue()->rowCount(), 3);
     }
 
     // Each column sorts by what it holds: names regardless of case and accents, creation and
@@ -336,7 +386,7 @@ private slots:
         TFormSelectiondossier s;
         montre(s);
         bool vu = false;
-        quandOuvert<TFormContenuDossier>([&](TFormContenuDossier *c) {
+        const auto attenteContenuDossier = quandOuvert<TFormContenuDossier>([&](TFormContenuDossier *c) {
             vu = true;
             QCOMPARE(c->windowTitle(), QStringLiteral("Contenu du dossier : CONTENU"));
             QAbstractItemModel *m = c->grille()->model();
@@ -378,7 +428,7 @@ private slots:
         env.messagerie.messages.clear();
 
         int tours = 0;
-        quandOuvert<TFormReindexer>([&](TFormReindexer *r) {
+        const auto attenteReindexer = quandOuvert<TFormReindexer>([&](TFormReindexer *r) {
             QCOMPARE(r->windowTitle(), QStringLiteral("Réindexation"));
             QTimer temoin;
             temoin.setInterval(1);

@@ -31,7 +31,6 @@ TFormArchive::TFormArchive(IndexDossiers &index, QWidget *parent)
 
     m_modele->setTable(ArchivesDossiers::table({}));
     m_grille = creeGrille(this, QStringLiteral("GridUnzip"), QStringLiteral("Dossiers archivés"), m_vue, m_modele->table(), true, this);
-    connect(m_grille, &QTableView::doubleClicked, this, &TFormArchive::BT_DesarchiverClick);
 
     const auto bouton = [this](const QString &legende, const QString &nom, const QString &icone, const QString &note) {
         auto *b = new QPushButton(icones::icone(icone), legende, this);
