@@ -33,7 +33,7 @@ TFormReindexer::TFormReindexer(IndexDossiers &index, QWidget *parent)
     auto *texte = new QLabel(QStringLiteral(
         "Ordival n'est pas à l'abri d'un disfonctionnement de votre réseau (local ou distant) voir d'un plantage système.\n\n"
         "Si des devis ou des factures n'apparaissent plus dans la liste des dossiers, lancez une réindexation : "
-        "la liste est reconstruite à partir des fichiers des dossiers. Les dossiers eux-mêmes ne sont pas modifiés."), this);
+        "la liste est reconstruite à partir des fichiers des dossiers. Le contenu des dossiers n'est pas modifié."), this);
     texte->setObjectName(QStringLiteral("LbExplication"));
     texte->setWordWrap(true);
     auto *attention = new QLabel(QStringLiteral("ATTENTION, TOUT LES AUTRES POSTES DE TRAVAIL DOIVENT QUITTER ORDIVAL PENDANT CETTE OPERATION."), this);
@@ -104,11 +104,17 @@ void TFormReindexer::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void TFormReindexer::montreEtat(const QString &texte)
+{
+    m_etat->setText(texte);
+    m_etat->setAccessibleName(texte);
+}
+
 void TFormReindexer::avance(int fait, int total)
 {
     m_barre->setMaximum(std::max(total, 1));
     m_barre->setValue(fait);
-    m_etat->setText(QStringLiteral("Dossier %1 sur %2").arg(fait).arg(total));
+    montreEtat(QStringLiteral("Dossier %1 sur %2").arg(fait).arg(total));
     const int pause = total > 0 ? std::min(pauseMs, pausesMaxMs / total) : 0;
     if (pause > 0) {
         QEventLoop attente;
@@ -151,6 +157,6 @@ void TFormReindexer::BT_ValiderClick()
         Messagerie::courante().erreur(erreur);
         return;
     }
-    m_etat->setText(m_bilan->dossiers == 1 ? QStringLiteral("1 dossier indexé") : QStringLiteral("%1 dossiers indexés").arg(m_bilan->dossiers));
+    montreEtat(m_bilan->dossiers == 1 ? QStringLiteral("1 dossier indexé") : QStringLiteral("%1 dossiers indexés").arg(m_bilan->dossiers));
     accept();
 }

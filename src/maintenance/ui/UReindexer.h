@@ -43,6 +43,7 @@ protected:
 
 private:
     void avance(int fait, int total);
+    void montreEtat(const QString &texte);
 
     IndexDossiers &m_index;
     std::optional<BilanReindexation> m_bilan;
