@@ -258,6 +258,9 @@ void TFormMainORV::etatDossier(bool ouvert)
     m_ruban->montrePage(document, ouvert);
     m_ruban->activePage(ouvert ? document : m_ruban->page(0));
     m_frameClient->setActif(ouvert);
+    // The troubleshooting window is not built yet: the command only says to close the dossier first.
+    if (QAction *depannage = findChild<QAction *>(QStringLiteral("ActionDepannages")))
+        depannage->setEnabled(ouvert);
 }
 
 void TFormMainORV::majFermerSansEnregistrer()
