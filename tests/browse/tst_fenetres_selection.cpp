@@ -417,6 +417,8 @@ private slots:
     void reindexation()
     {
         EnvFenetres env;
+        // The installed examples come with their index: this folder has lost it.
+        QVERIFY(QFile::remove(env.dossiers() + IndexDossiers::nomFichierIndex()));
         QVERIFY(ecritFichier(env.dossiers() + QStringLiteral("CASSE###02-02-2024 10-00-00.xml"), "<?xml version=\"1.0\"?>\n<Dossier><Client>"));
         QVERIFY(ecritFichier(env.dossiers() + QStringLiteral("SANSNOM00-11-22-33-44-55.xml"),
                              texteDossier(QString(), QString(), QString(), {piece(QStringLiteral("DE"), QStringLiteral("5"))})));
