@@ -3,31 +3,24 @@
 #include "AtomicFile.h"
 
 #include <QDir>
-#include <array>
+#include <algorithm>
+#include <zlib.h>
 
 namespace {
 
 const QByteArray magie = QByteArrayLiteral("OrdivalTable");
 
-std::array<quint32, 256> tableCrc()
-{
-    std::array<quint32, 256> t{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-
 quint32 crc32(const char *p, qsizetype n)
 {
-    static const std::array<quint32, 256> t = tableCrc();
-    quint32 c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < n; ++i)
-        c = t[(c ^ static_cast<unsigned char>(p[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's own CRC-32 (IEEE), many bytes at a time.
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    while (n > 0) {
+        const uInt morceau = uInt(std::min<qsizetype>(n, 1 << 30));
+        c = ::crc32(c, reinterpret_cast<const Bytef *>(p), morceau);
+        p += morceau;
+        n -= morceau;
+    }
+    return quint32(c);
 }
 
 void ajouteLigne(QString &s, QChar etiquette, const QStringList &cellules)

@@ -1,6 +1,7 @@
 #include "EncodageXml.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace encodagexml {
@@ -73,6 +74,18 @@ QByteArray depuisOctets(const QByteArray &octets, Encodage e)
     const auto *p = reinterpret_cast<const unsigned char *>(octets.constData());
     const auto *fin = p + octets.size();
     for (; p < fin; ++p) {
+        // Runs of plain ASCII, most of a dossier file, are copied eight bytes at a time.
+        while (fin - p >= 8) {
+            std::uint64_t mot;
+            std::memcpy(&mot, p, 8);
+            if (mot & 0x8080808080808080ULL)
+                break;
+            std::memcpy(o, p, 8);
+            o += 8;
+            p += 8;
+        }
+        if (p == fin)
+            break;
         if (*p < 0x80) {
             *o++ = char(*p);
         } else {
