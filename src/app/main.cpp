@@ -12,6 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Without TZ the C library checks /etc/localtime again at every local time conversion:
+    // once per document date when thousands of dossiers are read.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     // 1. The application, titled "Ordival"; the main window owns the taskbar button.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ordival"));

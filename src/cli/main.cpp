@@ -27,6 +27,10 @@ void aideGenerale()
 
 int main(int argc, char *argv[])
 {
+    // Without TZ the C library checks /etc/localtime again at every local time conversion:
+    // once per document date when thousands of dossiers are read.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     // Fonts and PDF writing need a GUI application; the command line never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
