@@ -28,6 +28,15 @@ void ajouteLigne(QString &s, QChar etiquette, const QStringList &cellules)
     s += etiquette;
     for (const QString &cellule : cellules) {
         s += QLatin1Char('\t');
+        // Most cells hold nothing to escape: they go in whole.
+        const bool simple = std::none_of(cellule.begin(), cellule.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u == u'\\' || u == u'\t' || u == u'\n' || u == u'\r';
+        });
+        if (simple) {
+            s += cellule;
+            continue;
+        }
         for (const QChar c : cellule) {
             switch (c.unicode()) {
             case '\\': s += QLatin1String("\\\\"); break;

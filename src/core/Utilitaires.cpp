@@ -4,42 +4,51 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <cmath>
 
 namespace util {
 
 namespace {
-double convertit(const QString &garde)
+// Keeps "-0123456789.,", either separator being the decimal one, and converts; anything that
+// then is not a number (empty, two separators, a misplaced "-") reads 0.
+double convertit(QStringView texte)
 {
-    // garde holds only "-0123456789.,"
+    char chiffres[64];
+    qsizetype n = 0;
     int separateurs = 0;
-    QString t;
-    t.reserve(garde.size());
-    for (QChar c : garde) {
-        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            ++separateurs;
-            t += QLatin1Char('.');
-        } else {
-            t += c;
-        }
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        char garde;
+        if (u >= u'0' && u <= u'9')
+            garde = char(u);
+        else if (u == u'.' || u == u',')
+            garde = '.', ++separateurs;
+        else if (u == u'-')
+            garde = '-';
+        else
+            continue;
+        if (n == qsizetype(sizeof chiffres))
+            return 0; // no amount is written with 64 digits
+        chiffres[n++] = garde;
     }
-    if (separateurs > 1 || t.isEmpty() || t.lastIndexOf(QLatin1Char('-')) > 0)
+    if (separateurs > 1 || n == 0)
         return 0;
-    const QStringView chiffres = QStringView(t).mid(t.startsWith(QLatin1Char('-')) ? 1 : 0);
-    if (chiffres.isEmpty() || chiffres == u".")
+    const std::string_view t(chiffres, size_t(n));
+    if (t.find('-', 1) != std::string_view::npos)
         return 0;
+    const std::string_view corps = t.substr(t.front() == '-' ? 1 : 0);
+    if (corps.empty() || corps == ".")
+        return 0;
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size())
+        return v;
+    // "5." and ".5" are numbers too.
     bool ok = false;
-    const double v = t.toDouble(&ok);
+    v = QString::fromLatin1(t.data(), qsizetype(t.size())).toDouble(&ok);
     return ok ? v : 0;
-}
-
-QString garde(const QString &texte)
-{
-    QString out;
-    for (QChar c : texte)
-        if (c.isDigit() && c.unicode() < 128) out += c;
-        else if (c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char(',')) out += c;
-    return out;
 }
 } // namespace
 
@@ -48,12 +57,12 @@ double lectureSouple(const QString &texte)
     for (QChar c : texte)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
             return 0;
-    return convertit(garde(texte));
+    return convertit(texte);
 }
 
 double lectureSoupleSansLettres(const QString &texte)
 {
-    return convertit(garde(texte));
+    return convertit(texte);
 }
 
 QString texteGeneral(double valeur)
