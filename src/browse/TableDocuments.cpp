@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,31 @@ QString texteNombre(double v)
 QString serieDate(const QDateTime &d)
 {
     return texteNombre(numeroJour(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0);
+}
+
+// The date of a document as a day serial. The program's own form "dd/mm/yyyy[ hh:mm:ss]" is
+// read straight from its text, without a local date-time (thousands of them per search);
+// any other form goes through the binding, which also reports a date that does not read.
+QString serieDate(const NoeudDocument &document)
+{
+    const char *t = document.noeud().child("Date").text().get();
+    const auto chiffres = [t](int debut, int n) {
+        int v = 0;
+        for (int i = debut; i < debut + n; ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return -1;
+            v = v * 10 + (t[i] - '0');
+        }
+        return v;
+    };
+    const std::size_t n = std::strlen(t);
+    if ((n == 10 || n == 19) && t[2] == '/' && t[5] == '/' && (n == 10 || (t[10] == ' ' && t[13] == ':' && t[16] == ':'))) {
+        const QDate jour(chiffres(6, 4), chiffres(3, 2), chiffres(0, 2));
+        const int h = n == 19 ? chiffres(11, 2) : 0, m = n == 19 ? chiffres(14, 2) : 0, s = n == 19 ? chiffres(17, 2) : 0;
+        if (jour.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60)
+            return texteNombre(numeroJour(jour) + (h * 3600 + m * 60 + s) / 86400.0);
+    }
+    return serieDate(document.Date());
 }
 
 QString messageCorrompu(const QString &nom)
@@ -166,7 +192,7 @@ bool TableDocuments::lisDossier(const QString &chemin, QList<QStringList> &ligne
         const QString etat = client.Etat();
         for (const NoeudDocument document : dossier.DocumentS()) {
             // The date first: a document whose date does not read adds no row.
-            const QString date = serieDate(document.Date());
+            const QString date = serieDate(document);
             const double ht = document.TotalHT();
             const double taux = document.TauxTVA();
             const double tva = montants::arrondi(ht / 100 * taux);
