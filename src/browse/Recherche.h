@@ -70,7 +70,6 @@ public:
     static ResultatRecherche resultat(const TableSnapshot &table, std::array<ColonneResultat, 11> &definitions,
                                       const QStringList &colonnes);
 
-
 private:
     bool dansLesDates(const QString &cellule) const;
     bool dansLesMontants(const QString &cellule) const;

@@ -11,27 +11,7 @@ namespace montants {
 
 double arrondi(double valeur, int decimales)
 {
-    if (!std::isfinite(valeur))
-        return valeur;
-    // Far from a half, the binary value rounds as its decimal text would: no text needed.
-    const double echelle = std::pow(10.0, decimales);
-    const double mis = std::fabs(valeur) * echelle;
-    if (mis < 1e12) {
-        const double partie = mis - std::floor(mis);
-        if (std::fabs(partie - 0.5) > 1e-6) {
-            const double r = (std::floor(mis) + (partie > 0.5 ? 1 : 0)) / echelle;
-            return valeur < 0 ? -r : r;
-        }
-    }
-    const QString t = QString::number(std::fabs(valeur), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    if (point < 0 || t.size() - point - 1 <= decimales)
-        return valeur;
-    double entier = (t.left(point) + t.mid(point + 1, decimales)).toDouble();
-    if (t.at(point + 1 + decimales) >= QLatin1Char('5'))
-        entier += 1;
-    const double r = entier / std::pow(10.0, decimales);
-    return valeur < 0 ? -r : r;
+    return util::arrondiDecimal(valeur, decimales, false);
 }
 
 QString texteGroupe(double valeur, int decimales)

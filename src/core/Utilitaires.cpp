@@ -78,31 +78,34 @@ QString texteNombre(const QString &texte)
     return texteGeneral(lectureSouple(texte));
 }
 
-double arrondiPair(double valeur, int chiffre)
+double arrondiDecimal(double valeur, int decimales, bool demiPair)
 {
     if (!std::isfinite(valeur))
         return valeur;
-    if (chiffre >= 0) {
-        const double pas = std::pow(10.0, chiffre);
-        return std::nearbyint(valeur / pas) * pas;
+    const double echelle = std::pow(10.0, decimales);
+    // Far from a half, the binary value rounds as its decimal text would: no text needed.
+    const double mis = std::fabs(valeur) * echelle;
+    if (mis < 1e12) {
+        const double partie = mis - std::floor(mis);
+        if (std::fabs(partie - 0.5) > 1e-6) {
+            const double r = (std::floor(mis) + (partie > 0.5 ? 1 : 0)) / echelle;
+            return valeur < 0 ? -r : r;
+        }
     }
     // Decide on the shortest decimal text, the value the user typed or the program computed.
     const QString t = QString::number(std::fabs(valeur), 'f', QLocale::FloatingPointShortest);
     const qsizetype point = t.indexOf(QLatin1Char('.'));
-    const int decimales = point < 0 ? 0 : int(t.size() - point - 1);
-    const int garder = -chiffre;
-    if (decimales <= garder)
+    if (point < 0 || t.size() - point - 1 <= decimales)
         return valeur;
-    const double echelle = std::pow(10.0, garder);
     // The first dropped digit and whether anything non-zero follows it.
-    const QChar premier = t.at(point + 1 + garder);
+    const QChar premier = t.at(point + 1 + decimales);
     bool reste = false;
-    for (qsizetype i = point + 2 + garder; i < t.size(); ++i)
+    for (qsizetype i = point + 2 + decimales; i < t.size(); ++i)
         if (t.at(i) != QLatin1Char('0')) reste = true;
     // The digits kept, read exactly from the text.
-    double entier = (t.left(point) + t.mid(point + 1, garder)).toDouble();
+    double entier = (t.left(point) + t.mid(point + 1, decimales)).toDouble();
     bool haut;
-    if (premier > QLatin1Char('5') || (premier == QLatin1Char('5') && reste))
+    if (premier > QLatin1Char('5') || (premier == QLatin1Char('5') && (reste || !demiPair)))
         haut = true;
     else if (premier < QLatin1Char('5'))
         haut = false;
@@ -112,6 +115,15 @@ double arrondiPair(double valeur, int chiffre)
         entier += 1;
     const double r = entier / echelle;
     return valeur < 0 ? -r : r;
+}
+
+double arrondiPair(double valeur, int chiffre)
+{
+    if (chiffre >= 0 && std::isfinite(valeur)) {
+        const double pas = std::pow(10.0, chiffre);
+        return std::nearbyint(valeur / pas) * pas;
+    }
+    return arrondiDecimal(valeur, -chiffre, true);
 }
 
 QString texteMontant(double valeur, int chiffre, const QString &suffixe)

@@ -23,6 +23,9 @@ QString texteNombre(const QString &texte);
 // Rounds to 10^chiffre (chiffre = -2 for cents) with ties to even, on the value as written
 // in its shortest decimal form (so 2.135 is a tie and gives 2.14, like 0.015 gives 0.02).
 double arrondiPair(double valeur, int chiffre = -2);
+// Rounds to `decimales` places on the value's shortest decimal text; a true half goes to the
+// even neighbour with `demiPair`, away from zero otherwise.
+double arrondiDecimal(double valeur, int decimales, bool demiPair);
 
 // Amount text: the value rounded to 10^chiffre (ties to even) in the pattern
 // "### ### ##0.00" (one fraction digit per rounding digit), followed by the suffix.

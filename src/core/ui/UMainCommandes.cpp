@@ -103,7 +103,7 @@ void TFormMainORV::BT_Dossier_OuvrirClick()
 
 void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
 {
-    IndexDossiers index(fonction().CheminDossiers, fonction().IdentifiantPoste);
+    IndexDossiers &index = *m_index;
     index.charge();
     QString client;
     QString verrou = IndexDossiers::libre();

@@ -159,7 +159,7 @@ bool TFrameclient::eventFilter(QObject *object, QEvent *event)
 
 void TFrameclient::majResume()
 {
-    m_resume->setText(FicheClient{m_civilite->currentText(), m_nom->text()}.resume());
+    m_resume->setText(fiche().resume());
     m_resume->setAccessibleName(m_resume->text());
 }
 
