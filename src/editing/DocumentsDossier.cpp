@@ -1,5 +1,6 @@
 #include "DocumentsDossier.h"
 
+#include "catalogue/TextesConditions.h"
 #include "dossier/UnitDossierXML.h"
 
 #include <QDateTime>
@@ -9,13 +10,8 @@ namespace documents {
 
 QString nomType(const QString &code)
 {
-    if (code == QLatin1String("DE"))
-        return QStringLiteral("Devis");
-    if (code == QLatin1String("FA"))
-        return QStringLiteral("Facture");
-    if (code == QLatin1String("SI"))
-        return QStringLiteral("Situation");
-    return code;
+    // The same names as the families of the sales-condition texts.
+    return TextesConditions::familleDuCode(code);
 }
 
 int NouvelIdDocument(const NoeudDossier &dossier)
