@@ -8,20 +8,26 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <dirent.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 #include <charconv>
 #include <cstring>
 
 namespace {
 
+// The shortest text that reads back as the same number: "1234.5", "45397.4375", "1e-05".
 QString texteNombre(double v)
 {
-    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+    char tampon[32];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+    return QString::fromLatin1(tampon, r.ptr - tampon);
 }
 
 QString serieDate(const QDateTime &d)
@@ -141,6 +147,46 @@ void deplie(TableSnapshot &t)
     }
 }
 
+// What was read of one file.
+struct Lu
+{
+    QList<QStringList> lignes;
+    bool complet = false;
+};
+
+// The files read in their order. Below a few dozen files, or on one processor, they are read
+// here; otherwise helper threads take the next file to read as they finish one, this thread
+// reading too and reporting the progress.
+std::vector<Lu> lisDossiers(const QDir &dir, const std::vector<const Liste *> &aLire,
+                            const TableDocuments::Avancement &avancement)
+{
+    const int total = int(aLire.size());
+    std::vector<Lu> lus(aLire.size());
+    std::atomic<int> suivant{0};
+    std::atomic<int> faits{0};
+    int rapporte = 0;
+    const auto lisLesSuivants = [&](bool rapporteur) {
+        for (int i; (i = suivant.fetch_add(1)) < total;) {
+            lus[size_t(i)].complet = TableDocuments::lisDossier(dir.filePath(aLire[size_t(i)]->nom), lus[size_t(i)].lignes);
+            const int n = faits.fetch_add(1) + 1;
+            if (rapporteur && avancement)
+                avancement(rapporte = n, total);
+        }
+    };
+    const int aides = total < 64 ? 0 : std::clamp(QThread::idealThreadCount(), 1, 4) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(aides));
+    for (int i = 0; i < aides; ++i)
+        threads.emplace_back(lisLesSuivants, false);
+    lisLesSuivants(true);
+    for (std::thread &t : threads)
+        t.join();
+    // The helpers may have finished the last files after this thread's last report.
+    if (avancement && rapporte < total)
+        avancement(total, total);
+    return lus;
+}
+
 } // namespace
 
 TableSnapshot TableDocuments::vide()
@@ -254,12 +300,20 @@ TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QSt
             ++aLire;
     }
     rapport.fichiers = int(fichiers.size());
-    const QDir dir(dossiers);
+
+    // The files to read are read first, on several threads when there are many: each file is
+    // read on its own, and the reading is nearly all of a fresh table.
+    std::vector<const Liste *> aLireListe;
+    aLireListe.reserve(size_t(aLire));
+    for (const Liste &f : std::as_const(fichiers))
+        if (!f.connu)
+            aLireListe.push_back(&f);
+    const std::vector<Lu> lus = lisDossiers(QDir(dossiers), aLireListe, avancement);
 
     // The new table equals the old one when each of its rows is the old row of the same
     // place: then nothing is written back.
     bool identique = ancienne.entetes == table.entetes && ancienne.largeurs == table.largeurs;
-    int lus = 0;
+    auto lu = lus.begin();
     for (const Liste &f : std::as_const(fichiers)) {
         if (f.connu) {
             ++rapport.reutilises;
@@ -269,8 +323,9 @@ TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QSt
             }
             continue;
         }
-        QList<QStringList> lignes;
-        const bool complet = lisDossier(dir.filePath(f.nom), lignes);
+        QList<QStringList> lignes = std::move(lu->lignes);
+        const bool complet = lu->complet;
+        ++lu;
         ++rapport.relus;
         if (!complet)
             rapport.erreurs.append(messageCorrompu(f.nom));
@@ -282,17 +337,15 @@ TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QSt
         }
         const auto avant = connus.constFind(f.nom);
         identique = identique && (avant == connus.cend() ? 0 : avant->lignes.size()) == lignes.size();
+        const QString modifie = complet ? QString::number(f.modifie) : QString();
+        const QString taille = complet ? QString::number(f.taille) : QString();
         for (qsizetype j = 0; j < lignes.size(); ++j) {
             QStringList &l = lignes[j];
-            if (complet) {
-                l[FichierModifie] = QString::number(f.modifie);
-                l[FichierTaille] = QString::number(f.taille);
-            }
+            l[FichierModifie] = modifie;
+            l[FichierTaille] = taille;
             identique = identique && avant->lignes[j] == table.lignes.size() && ancienne.lignes[avant->lignes[j]] == l;
             table.lignes.append(std::move(l));
         }
-        if (avancement)
-            avancement(++lus, aLire);
     }
     for (const Connu &c : std::as_const(connus))
         rapport.retires += !c.liste;
@@ -303,12 +356,36 @@ TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QSt
 TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
                                               QString *erreurEcriture)
 {
+    std::future<QString> ecriture;
+    TableSnapshot table = actualiseFichier(dossiers, rapport, avancement, ecriture);
+    const QString erreur = ecriture.get();
+    if (erreurEcriture)
+        *erreurEcriture = erreur;
+    return table;
+}
+
+TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                              std::future<QString> &ecriture)
+{
     const QString chemin = QDir(dossiers).filePath(nomFichier());
     // Missing or damaged: rebuilt from the dossiers, which are the truth.
     const std::optional<TableSnapshot> ancienne = lisTable(dossiers);
     TableSnapshot table = actualise(ancienne.value_or(TableSnapshot()), dossiers, rapport, avancement);
-    if (rapport.modifie || !ancienne)
-        plie(table).ecrire(chemin, erreurEcriture);
+    if (rapport.modifie || !ancienne) {
+        // The copy shares its rows with the caller's table; both are let go on the thread.
+        ecriture = std::async(std::launch::async, [chemin, source = table]() mutable {
+            QString erreur;
+            {
+                const TableSnapshot pliee = plie(std::exchange(source, {}));
+                pliee.ecrire(chemin, &erreur);
+            }
+            return erreur;
+        });
+    } else {
+        std::promise<QString> rien;
+        ecriture = rien.get_future();
+        rien.set_value(QString());
+    }
     return table;
 }
 

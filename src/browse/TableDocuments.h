@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <optional>
 
 // The document table "StatsORV.dtx" of the dossier folder: one row per document of every
@@ -53,7 +54,8 @@ public:
         QStringList erreurs;
         bool modifie = false;  // the table differs from the one it was built from
     };
-    // Files read so far and files to read.
+    // Files read so far and files to read: called as the reading goes, with rising counts
+    // (some may be skipped when several threads read), the last call being (total, total).
     using Avancement = std::function<void(qint64 fait, qint64 total)>;
 
     static QString nomFichier() { return QStringLiteral("StatsORV.dtx"); }
@@ -72,6 +74,11 @@ public:
     // returned even when it cannot be written; erreurEcriture then holds the French message.
     static TableSnapshot actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement = {},
                                           QString *erreurEcriture = nullptr);
+    // The same, the table file being written on a thread of its own while the caller goes on
+    // with the table. `ecriture` gives the French message of a failed write, or an empty text;
+    // the file is whole once it is given (or once `ecriture` is destroyed).
+    static TableSnapshot actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                          std::future<QString> &ecriture);
 
     // The table file of the folder with every row whole; nullopt when it is missing or
     // damaged.

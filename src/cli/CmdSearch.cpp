@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
+#include <future>
 #include <optional>
 
 namespace {
@@ -180,6 +181,24 @@ void imprime(const ResultatRecherche &r, FormatSortie format)
     }
 }
 
+// The search on the table, its workbook when asked, and its printing; the exit status.
+int cherche(TableSnapshot &table, const CriteresRecherche &criteres, const QHash<QString, QString> &options, FormatSortie format)
+{
+    if (Recherche(criteres).applique(table) == 0)
+        return echec(QStringLiteral("Aucun document ne correspond à ces critères"));
+    const ResultatRecherche resultat = Recherche::resultat(table, TDMFonction::instance().ColonnesResultat, criteres.colonnes);
+
+    if (options.contains(QStringLiteral("-o"))) {
+        QString erreur;
+        Progression progression(QStringLiteral("Écriture du classeur"));
+        if (!ExportTableur::ecrit(options[QStringLiteral("-o")], resultat.table,
+                                  [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, &erreur))
+            return echec(erreur);
+    }
+    imprime(resultat, format);
+    return 0;
+}
+
 int search(const QStringList &arguments)
 {
     QHash<QString, QString> options;
@@ -209,33 +228,24 @@ int search(const QStringList &arguments)
     if (!QFileInfo(fonction.CheminDossiers).isDir())
         return echec(QStringLiteral("le dossier des dossiers %1 n'existe pas").arg(QDir::toNativeSeparators(fonction.CheminDossiers)));
     TableDocuments::Rapport rapport;
-    QString erreurTable;
+    // The table file is written while the search runs.
+    std::future<QString> ecritureTable;
     // Kept until the process ends: freeing its half million cells one by one would cost a
     // tenth of the whole search, for nothing.
     static TableSnapshot &table = *new TableSnapshot;
     {
         Progression progression(QStringLiteral("Lecture des dossiers"));
         table = TableDocuments::actualiseFichier(fonction.CheminDossiers, rapport,
-                                                 [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, &erreurTable);
+                                                 [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, ecritureTable);
     }
     for (const QString &e : std::as_const(rapport.erreurs))
         erreurs() << e << Qt::endl;
+
+    const int statut = cherche(table, criteres, options, *format);
+    const QString erreurTable = ecritureTable.get();
     if (!erreurTable.isEmpty())
         erreurs() << erreurTable << Qt::endl;
-
-    if (Recherche(criteres).applique(table) == 0)
-        return echec(QStringLiteral("Aucun document ne correspond à ces critères"));
-    const ResultatRecherche resultat = Recherche::resultat(table, fonction.ColonnesResultat, criteres.colonnes);
-
-    if (options.contains(QStringLiteral("-o"))) {
-        QString erreur;
-        Progression progression(QStringLiteral("Écriture du classeur"));
-        if (!ExportTableur::ecrit(options[QStringLiteral("-o")], resultat.table,
-                                  [&](qint64 fait, qint64 total) { progression.avance(fait, total); }, &erreur))
-            return echec(erreur);
-    }
-    imprime(resultat, *format);
-    return 0;
+    return statut;
 }
 
 const Commande::Enregistrement enregistrement({

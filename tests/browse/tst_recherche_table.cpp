@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
+#include <future>
 
 namespace {
 
@@ -151,6 +153,75 @@ private slots:
         QCOMPARE(T::actualiseFichier(m_dossiers, r), juste);
         QCOMPARE(r.relus, 5);
         QCOMPARE(*T::lisTable(m_dossiers), juste);
+    }
+
+    // Enough files to be read on several threads: the rows still come in name order, each
+    // with its own file's cells, the faults are told in name order, and the progress only
+    // goes up, to the end.
+    void nombreuxDossiers()
+    {
+        const QString dossiers = m_home->path() + QStringLiteral("/Nombreux/");
+        QStringList numeros, erreurs;
+        for (int i = 0; i < 150; ++i) {
+            const QString client = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+            const QString nom = client + QStringLiteral("###01-01-2024 10-00-00.xml");
+            if (i % 17 == 5) {
+                QVERIFY(ecritFichier(dossiers + nom, "<Dossier><Client><Nom>"));
+                erreurs << QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble corrompu, il ne sera pas pris en compte dans les recherches");
+                continue;
+            }
+            QList<DocTest> documents;
+            for (int k = 0; k < i % 3; ++k)
+                documents.append({QStringLiteral("FA"), client + QLatin1Char('-') + QString::number(k), QString(), QStringLiteral("02/01/2024"), QString::number(i)});
+            QVERIFY(ecritFichier(dossiers + nom, texteDossier(QString(), client, QString(), documents)));
+            for (const DocTest &d : std::as_const(documents))
+                numeros << d.numero;
+            if (documents.isEmpty())
+                numeros << QString();
+        }
+
+        T::Rapport r;
+        QList<qint64> faits;
+        const TableSnapshot t = T::actualise({}, dossiers, r, [&](qint64 fait, qint64 total) {
+            QCOMPARE(total, 150);
+            faits << fait;
+        });
+        QCOMPARE(colonne(t, T::Numero), numeros);
+        for (const QStringList &l : t.lignes) {
+            QVERIFY(l[T::Fichier].startsWith(l[T::Client]));
+            if (l[T::Etat] == QLatin1String("C"))
+                QCOMPARE(l[T::TotalHT], QString::number(l[T::Client].mid(1).toInt()));
+        }
+        QCOMPARE(r.erreurs, erreurs);
+        QCOMPARE(r.relus, 150);
+        QVERIFY(!faits.isEmpty());
+        QVERIFY(std::is_sorted(faits.begin(), faits.end()));
+        QCOMPARE(faits.last(), 150);
+        QCOMPARE(faits.count(150), 1);
+    }
+
+    // The table file written on its own thread: whole once the writing is given, and a
+    // failed write told by its message.
+    void ecritureEnParallele()
+    {
+        T::Rapport r;
+        std::future<QString> ecriture;
+        const TableSnapshot t = T::actualiseFichier(m_dossiers, r, {}, ecriture);
+        QCOMPARE(ecriture.get(), QString());
+        QCOMPARE(*T::lisTable(m_dossiers), t);
+
+        // Nothing changed: nothing to write, and the writing is given at once.
+        T::actualiseFichier(m_dossiers, r, {}, ecriture);
+        QVERIFY(!r.modifie);
+        QCOMPARE(ecriture.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        QCOMPARE(ecriture.get(), QString());
+
+        // A folder where the file should be: the table is still given, the failure told.
+        QVERIFY(QFile::remove(m_dossiers + T::nomFichier()));
+        QVERIFY(QDir().mkpath(m_dossiers + T::nomFichier()));
+        QString erreur;
+        QCOMPARE(T::actualiseFichier(m_dossiers, r, {}, &erreur), t);
+        QVERIFY(!erreur.isEmpty());
     }
 
 private:
