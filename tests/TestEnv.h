@@ -2,6 +2,7 @@
 // Every test runs in a home of its own: HOME and the XDG folders point into a temporary
 // folder, so the program's settings, documents and data root never touch the real ones.
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -29,3 +30,26 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// What one run of the build's ordival-cli gave; statut is -1 when it crashed or did not end
+// within a minute.
+struct SortieCli
+{
+    int statut = -1;
+    QString sortie;
+    QString erreurs;
+};
+
+inline SortieCli lanceCli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), arguments);
+    SortieCli s;
+    if (!p.waitForFinished(60000))
+        return s;
+    if (p.exitStatus() == QProcess::NormalExit)
+        s.statut = p.exitCode();
+    s.sortie = QString::fromUtf8(p.readAllStandardOutput());
+    s.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}

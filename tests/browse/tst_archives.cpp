@@ -6,7 +6,6 @@
 #include "browse/IndexDossiers.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <zip.h>
 
 namespace {
@@ -210,16 +209,14 @@ private slots:
 
     void cli()
     {
-        const auto lance = [&](const QStringList &arguments, QByteArray *out) {
-            QProcess p;
-            p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), QStringList{QStringLiteral("--data-root"), m_racine->racine()} + arguments);
-            p.waitForFinished(60000);
-            *out = p.readAllStandardOutput();
-            return p.exitCode();
+        const auto lance = [&](const QStringList &arguments, QString *out) {
+            const SortieCli s = lanceCli(QStringList{QStringLiteral("--data-root"), m_racine->racine()} + arguments);
+            *out = s.sortie;
+            return s.statut;
         };
-        QByteArray out;
+        QString out;
         QCOMPARE(lance({QStringLiteral("archives"), QStringLiteral("--format"), QStringLiteral("csv")}, &out), 0);
-        QCOMPARE(out, QByteArray("client,date,source\n"
+        QCOMPARE(out, QStringLiteral("client,date,source\n"
                                  "MARTIN,01-03-22 08-00-00,MARTIN###01-03-22 08-00-00.xml\n"
                                  "DUPONT,12-03-2014 10-22-33,DUPONT###12-03-2014 10-22-33.xml\n"
                                  "VIEUX,06-06-10 09-08-07,ArchivesORV.zip\n"

@@ -3,7 +3,6 @@
 #include "TestEnv.h"
 #include "browse/Balance.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -138,15 +137,11 @@ private slots:
         QFETCH(int, statut);
         QFETCH(QString, extrait);
         copieFixtures(m_home->path() + QStringLiteral("/racine/Ordival/Dossiers"));
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"),
-                QStringList{"--data-root", m_home->path() + QStringLiteral("/racine"), "balance"} + arguments);
-        QVERIFY(p.waitForFinished(20000));
-        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
-        QCOMPARE(p.exitCode(), statut);
-        QVERIFY2(sortie.contains(extrait), qPrintable(sortie));
+        const SortieCli s = lanceCli(QStringList{"--data-root", m_home->path() + QStringLiteral("/racine"), "balance"} + arguments);
+        QCOMPARE(s.statut, statut);
+        QVERIFY2(s.sortie.contains(extrait), qPrintable(s.sortie));
         if (statut != 0)
-            QVERIFY(!p.readAllStandardError().isEmpty());
+            QVERIFY(!s.erreurs.isEmpty());
     }
 
 private:

@@ -8,29 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 const QString poste = QStringLiteral("00-1A-2B-3C-4D-5E");
 
-struct Sortie
+SortieCli cli(const QString &racine, const QStringList &arguments)
 {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Sortie cli(const QString &racine, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), QStringList{QStringLiteral("--data-root"), racine} + arguments);
-    Sortie s;
-    if (!p.waitForFinished(60000))
-        return s;
-    s.code = p.exitCode();
-    s.out = p.readAllStandardOutput();
-    s.err = p.readAllStandardError();
-    return s;
+    return lanceCli(QStringList{QStringLiteral("--data-root"), racine} + arguments);
 }
 } // namespace
 
@@ -136,9 +120,9 @@ private slots:
         QString erreur;
         QVERIFY(!ReindexationDossiers(index).execute(&erreur));
         QVERIFY(erreur.contains(QStringLiteral("absent")));
-        const Sortie s = cli(m_racine->racine() + QStringLiteral("/nulle-part"), {QStringLiteral("reindex")});
-        QCOMPARE(s.code, 1);
-        QVERIFY(s.err.contains("n'existe pas"));
+        const SortieCli s = cli(m_racine->racine() + QStringLiteral("/nulle-part"), {QStringLiteral("reindex")});
+        QCOMPARE(s.statut, 1);
+        QVERIFY(s.erreurs.contains("n'existe pas"));
     }
 
     void cliReindexEtListe()
@@ -147,15 +131,15 @@ private slots:
         const QString racine = m_racine->racine();
         for (const QString &nom : QDir(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers")).entryList(QDir::Files))
             QVERIFY(QFile::copy(QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/dossiers/") + nom, m_racine->dossiers() + nom));
-        Sortie s = cli(racine, {QStringLiteral("reindex")});
-        QCOMPARE(s.code, 0);
-        QVERIFY2(s.out.startsWith("2 dossier(s) dans l'index "), s.out.constData());
-        QVERIFY(s.out.contains("ignoré : ABIME###03-04-2023 11-12-13.xml\n"));
+        SortieCli s = cli(racine, {QStringLiteral("reindex")});
+        QCOMPARE(s.statut, 0);
+        QVERIFY2(s.sortie.startsWith("2 dossier(s) dans l'index "), qPrintable(s.sortie));
+        QVERIFY(s.sortie.contains("ignoré : ABIME###03-04-2023 11-12-13.xml\n"));
 
         s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("json")});
-        QCOMPARE(s.code, 0);
+        QCOMPARE(s.statut, 0);
         QJsonParseError e;
-        const QJsonDocument json = QJsonDocument::fromJson(s.out, &e);
+        const QJsonDocument json = QJsonDocument::fromJson(s.sortie.toUtf8(), &e);
         QVERIFY2(json.isArray(), qPrintable(e.errorString()));
         const QJsonArray lignes = json.array();
         QCOMPARE(lignes.size(), 2);
@@ -175,13 +159,13 @@ private slots:
         QCOMPARE(lignes[0].toObject().value(QStringLiteral("client")).toString(), QStringLiteral("MARTIN"));
 
         s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format=csv")});
-        QCOMPARE(s.code, 0);
-        const QList<QByteArray> csv = s.out.split('\n');
-        QCOMPARE(csv.value(0), QByteArray("client,created,modified,state,quotes,invoices,progress,lock,numbers"));
-        QCOMPARE(csv.value(2), QByteArray("DUPONT Frères,19/02/2022 10:05:33,19/02/2022 10:05:33,Facturé,1,1,0,Dispo,D-125; F-88; "));
+        QCOMPARE(s.statut, 0);
+        const QStringList csv = s.sortie.split('\n');
+        QCOMPARE(csv.value(0), QStringLiteral("client,created,modified,state,quotes,invoices,progress,lock,numbers"));
+        QCOMPARE(csv.value(2), QStringLiteral("DUPONT Frères,19/02/2022 10:05:33,19/02/2022 10:05:33,Facturé,1,1,0,Dispo,D-125; F-88; "));
 
         s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")});
-        QCOMPARE(s.code, 2);
+        QCOMPARE(s.statut, 2);
     }
 
 private:

@@ -13,20 +13,9 @@ class TestRechercheCli : public QObject
 {
     Q_OBJECT
 
-    struct Sortie
+    SortieCli lance(const QStringList &arguments)
     {
-        int statut = -1;
-        QByteArray sortie;
-        QString erreurs;
-    };
-
-    Sortie lance(const QStringList &arguments)
-    {
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"),
-                QStringList{"--data-root", m_racine, "search"} + arguments);
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+        return lanceCli(QStringList{"--data-root", m_racine, "search"} + arguments);
     }
 
 private slots:
@@ -40,10 +29,10 @@ private slots:
 
     void json()
     {
-        const Sortie s = lance({"--types", "FA,SI", "--format", "json", "--columns",
+        const SortieCli s = lance({"--types", "FA,SI", "--format", "json", "--columns",
                                 "Nom du client,Date,Numero du document,Montant HT,Taux TVA,Montant TTC"});
         QCOMPARE(s.statut, 0);
-        const QJsonObject o = QJsonDocument::fromJson(s.sortie).object();
+        const QJsonObject o = QJsonDocument::fromJson(s.sortie.toUtf8()).object();
         QCOMPARE(o.value("columns").toArray(), QJsonArray({"Client", "Date", "N°", "HT", "Tx TVA", "Mnt TTC"}));
         const QJsonArray lignes = o.value("rows").toArray();
         QCOMPARE(lignes.size(), 5);
@@ -64,14 +53,14 @@ private slots:
 
     void csvEtTable()
     {
-        Sortie s = lance({"--dates", "between", "--from", "01/12/2023", "--to", "31/12/2023", "--format", "csv",
+        SortieCli s = lance({"--dates", "between", "--from", "01/12/2023", "--to", "31/12/2023", "--format", "csv",
                           "--columns", "Titre du document,Montant TTC"});
         QCOMPARE(s.statut, 0);
-        QCOMPARE(QString::fromUtf8(s.sortie), QStringLiteral("Titre,Mnt TTC\r\nToiture,2750.00\r\n"));
+        QCOMPARE(s.sortie, QStringLiteral("Titre,Mnt TTC\r\nToiture,2750.00\r\n"));
 
         s = lance({"--amount", "ge", "--min", "1 357,95", "--basis", "ttc"});
         QCOMPARE(s.statut, 0);
-        const QStringList lignes = QString::fromUtf8(s.sortie).split('\n', Qt::SkipEmptyParts);
+        const QStringList lignes = s.sortie.split('\n', Qt::SkipEmptyParts);
         QVERIFY(lignes.first().startsWith(QStringLiteral("Civ.")));
         QCOMPARE(lignes.size(), 1 + 2 + 2);
         QVERIFY2(lignes.last().startsWith(QStringLiteral("Total TTC : ")), qPrintable(lignes.last()));
@@ -92,15 +81,15 @@ private slots:
         QVERIFY(QDir().mkpath(m_racine + QStringLiteral("/Ordival/Datas")));
         QVERIFY(liste.sauve(m_racine + QStringLiteral("/Ordival/Datas/ListeRecherche.dtx")));
 
-        Sortie s = lance({"--saved", "Martin HT", "--format", "json"});
+        SortieCli s = lance({"--saved", "Martin HT", "--format", "json"});
         QCOMPARE(s.statut, 0);
-        QJsonObject o = QJsonDocument::fromJson(s.sortie).object();
+        QJsonObject o = QJsonDocument::fromJson(s.sortie.toUtf8()).object();
         QCOMPARE(o.value("columns").toArray(), QJsonArray({"HT", "N°"}));
         QCOMPARE(o.value("rows").toArray(), QJsonArray({QJsonArray({99.99, "F-0002"})}));
 
         // An option given on the command line changes the saved search.
         s = lance({"--saved", "Martin HT", "--amount", "all", "--format", "json"});
-        QCOMPARE(QJsonDocument::fromJson(s.sortie).object().value("rows").toArray().size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(s.sortie.toUtf8()).object().value("rows").toArray().size(), 2);
 
         s = lance({"--saved", "Inconnue"});
         QCOMPARE(s.statut, 1);
@@ -110,7 +99,7 @@ private slots:
     void classeur()
     {
         const QString xlsx = m_home->path() + QStringLiteral("/sortie.xlsx");
-        const Sortie s = lance({"--client", "martin", "-o", xlsx, "--format", "csv"});
+        const SortieCli s = lance({"--client", "martin", "-o", xlsx, "--format", "csv"});
         QCOMPARE(s.statut, 0);
         QVERIFY(QFileInfo(xlsx).size() > 0);
         QProcess unzip;
@@ -122,7 +111,7 @@ private slots:
     void sansDossierDesDossiers()
     {
         QVERIFY(QDir(m_racine + QStringLiteral("/Ordival/Dossiers")).removeRecursively());
-        const Sortie s = lance({});
+        const SortieCli s = lance({});
         QCOMPARE(s.statut, 1);
         QVERIFY2(s.erreurs.contains(QStringLiteral("n'existe pas")), qPrintable(s.erreurs));
     }
@@ -149,7 +138,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, statut);
         QFETCH(QString, message);
-        const Sortie s = lance(arguments);
+        const SortieCli s = lance(arguments);
         QCOMPARE(s.statut, statut);
         QVERIFY2(!s.erreurs.contains(QStringLiteral("StatsORV")), qPrintable(s.erreurs));
         QVERIFY2(s.erreurs.contains(message), qPrintable(s.erreurs));

@@ -5,7 +5,6 @@
 #include "core/UDmFonction.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 
 class TestDemarrage : public QObject
@@ -117,12 +116,9 @@ private slots:
 
     void cliInfo()
     {
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR) + QStringLiteral("/ordival-cli"),
-                {QStringLiteral("--data-root"), m_home->path() + QStringLiteral("/racine"), QStringLiteral("info")});
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const SortieCli s = lanceCli({QStringLiteral("--data-root"), m_home->path() + QStringLiteral("/racine"), QStringLiteral("info")});
+        QCOMPARE(s.statut, 0);
+        const QString &out = s.sortie;
         QVERIFY2(out.contains(QStringLiteral("Version : 3.9")), qPrintable(out));
         QVERIFY(out.contains(QStringLiteral("Mode : local")));
         QVERIFY(out.contains(QStringLiteral("CheminDossiers : ") + m_home->path() + QStringLiteral("/racine/Ordival/Dossiers/")));
@@ -146,14 +142,11 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, code);
         QFETCH(QString, sortie);
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR) + QStringLiteral("/ordival-cli"), arguments);
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), code);
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        QVERIFY2(sortie.isEmpty() ? out.isEmpty() : out.startsWith(sortie), qPrintable(out));
+        const SortieCli s = lanceCli(arguments);
+        QCOMPARE(s.statut, code);
+        QVERIFY2(sortie.isEmpty() ? s.sortie.isEmpty() : s.sortie.startsWith(sortie), qPrintable(s.sortie));
         if (code == 2 && sortie.isEmpty())
-            QVERIFY(p.readAllStandardError().startsWith("ordival-cli: "));
+            QVERIFY(s.erreurs.startsWith(QStringLiteral("ordival-cli: ")));
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "core/Formats.h"
 #include "editing/UExpressions.h"
 
-#include <QProcess>
 #include <QTest>
 #include <cmath>
 
@@ -285,13 +284,11 @@ private slots:
         QFETCH(int, statut);
         QFETCH(QString, sortie);
         TestHome home;
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), QStringList{QStringLiteral("eval")} + arguments);
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), statut);
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), sortie);
+        const SortieCli s = lanceCli(QStringList{QStringLiteral("eval")} + arguments);
+        QCOMPARE(s.statut, statut);
+        QCOMPARE(s.sortie, sortie);
         if (statut != 0)
-            QVERIFY(!p.readAllStandardError().isEmpty());
+            QVERIFY(!s.erreurs.isEmpty());
     }
 };
 

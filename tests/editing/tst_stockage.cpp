@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 class TestStockage : public QObject
@@ -199,12 +198,10 @@ private slots:
 
     void cliShowJson()
     {
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"),
-                {QStringLiteral("show"), QStringLiteral(ORDIVAL_FIXTURES "/editing/fixtures/chantier-dupont.xml"), QStringLiteral("--format"), QStringLiteral("json")});
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+        const SortieCli s = lanceCli({QStringLiteral("show"), QStringLiteral(ORDIVAL_FIXTURES "/editing/fixtures/chantier-dupont.xml"),
+                                      QStringLiteral("--format"), QStringLiteral("json")});
+        QCOMPARE(s.statut, 0);
+        const QJsonObject o = QJsonDocument::fromJson(s.sortie.toUtf8()).object();
         QCOMPARE(o[QStringLiteral("client")][QStringLiteral("Adresse1")].toString(), QStringLiteral("12 rue des Écoles"));
         const QJsonArray docs = o[QStringLiteral("documents")].toArray();
         QCOMPARE(docs.size(), 3);
@@ -224,9 +221,7 @@ private slots:
         QCOMPARE(totaux(2)[QStringLiteral("ht")].toDouble(), 3000.0);
         QCOMPARE(docs[2][QStringLiteral("date")].toString(), QStringLiteral("01/12/2026"));
 
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"), {QStringLiteral("show"), QStringLiteral("/nulle/part.xml")});
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(lanceCli({QStringLiteral("show"), QStringLiteral("/nulle/part.xml")}).statut, 1);
     }
 };
 

@@ -15,13 +15,6 @@ const QString kDevis = QStringLiteral("MARTIN###12-03-2025 09-14-27.xml");
 const QString kFacture = QStringLiteral("SCI LES TILLEULS###28-04-2025 17-02-51.xml");
 const QString kSituation = QStringLiteral("COMMUNE DE SAINT-ROMAIN###06-01-2025 10-31-08.xml");
 
-struct Resultat
-{
-    int code = -1;
-    QString sortie;
-    QString erreurs;
-};
-
 QString texte(const QString &pdf)
 {
     QProcess p;
@@ -48,14 +41,9 @@ class TestCompositionPdf : public QObject
     QString dossier(const QString &nom) const { return donnees() + QStringLiteral("Dossiers/") + nom; }
     QString sortie(const QString &nom) const { return m_home->path() + QLatin1Char('/') + nom; }
 
-    Resultat cli(const QStringList &arguments) const
+    SortieCli cli(const QStringList &arguments) const
     {
-        QProcess p;
-        p.start(QStringLiteral(ORDIVAL_PROGRAM_DIR "/ordival-cli"),
-                QStringList{QStringLiteral("--data-root"), m_racine, QStringLiteral("pdf")} + arguments);
-        if (!p.waitForFinished(60000))
-            return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return lanceCli(QStringList{QStringLiteral("--data-root"), m_racine, QStringLiteral("pdf")} + arguments);
     }
 
 private slots:
@@ -68,8 +56,8 @@ private slots:
 
     void devisEtSituation()
     {
-        Resultat r = cli({dossier(kDevis), QStringLiteral("--doc"), QStringLiteral("1"), QStringLiteral("-o"), sortie("devis.pdf")});
-        QCOMPARE(r.code, 0);
+        SortieCli r = cli({dossier(kDevis), QStringLiteral("--doc"), QStringLiteral("1"), QStringLiteral("-o"), sortie("devis.pdf")});
+        QCOMPARE(r.statut, 0);
         QVERIFY2(r.sortie.contains(QStringLiteral("2 pages")), qPrintable(r.sortie + r.erreurs));
         QString t = simple(texte(sortie("devis.pdf")));
         for (const QString &attendu : {QStringLiteral("Devis"), QStringLiteral("N° : D2025-031"), QStringLiteral("Total HT: 10 180,85 €"),
@@ -83,7 +71,7 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Signature précédée de : Lu et approuvé. Bon pour accord")));
 
         r = cli({dossier(kSituation), QStringLiteral("--doc"), QStringLiteral("1"), QStringLiteral("-o"), sortie("situation.pdf")});
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.statut, 0);
         t = simple(texte(sortie("situation.pdf")));
         for (const QString &attendu : {QStringLiteral("Situation"), QStringLiteral("Prix Facturé A payer Total"),
                                        QStringLiteral("3 710,00 € 60% 40% 1 484,00 €"), QStringLiteral("Report... 19 506,00 €"),
@@ -107,18 +95,18 @@ private slots:
     void options()
     {
         const QStringList facture{dossier(kFacture), QStringLiteral("--doc"), QStringLiteral("1"), QStringLiteral("-o"), sortie("f.pdf")};
-        QCOMPARE(cli(facture + QStringList{QStringLiteral("--print-title"), QStringLiteral("Avoir")}).code, 0);
+        QCOMPARE(cli(facture + QStringList{QStringLiteral("--print-title"), QStringLiteral("Avoir")}).statut, 0);
         QString t = simple(texte(sortie("f.pdf")));
         QVERIFY(t.contains(QStringLiteral("Avoir N° : F2025-0112")));
         QVERIFY(!t.contains(QStringLiteral("Reste à régler la somme")));
 
-        QCOMPARE(cli(facture + QStringList{QStringLiteral("--net-prices")}).code, 0);
+        QCOMPARE(cli(facture + QStringList{QStringLiteral("--net-prices")}).statut, 0);
         t = simple(texte(sortie("f.pdf")));
         QVERIFY(t.contains(QStringLiteral("Total TTC: 17 614,40 €")));
         QVERIFY(!t.contains(QStringLiteral("TVA 20%")));
 
         const QStringList devis{dossier(kDevis), QStringLiteral("--doc"), QStringLiteral("1"), QStringLiteral("-o"), sortie("d.pdf")};
-        QCOMPARE(cli(devis + QStringList{QStringLiteral("--hide-prices")}).code, 0);
+        QCOMPARE(cli(devis + QStringList{QStringLiteral("--hide-prices")}).statut, 0);
         t = simple(texte(sortie("d.pdf")));
         QVERIFY(t.contains(QStringLiteral("Ragréage du sol fibré 7,2 M2")));
         QVERIFY(!t.contains(QStringLiteral("1 450,00 €")) && !t.contains(QStringLiteral("Total HT")));
@@ -129,11 +117,11 @@ private slots:
     {
         const QString dossierSortie = sortie("pdf");
         for (const QString &d : {kDevis, kFacture})
-            QCOMPARE(cli({dossier(d), QStringLiteral("--all"), QStringLiteral("-o"), dossierSortie}).code, 0);
+            QCOMPARE(cli({dossier(d), QStringLiteral("--all"), QStringLiteral("-o"), dossierSortie}).statut, 0);
         QStringList noms = QDir(dossierSortie).entryList(QDir::Files, QDir::Name);
         QCOMPARE(noms, (QStringList{"Devis D2025-031 - MARTIN.pdf", "Facture F2025-0112 - SCI LES TILLEULS.pdf"}));
         // A second run does not overwrite the first files.
-        QCOMPARE(cli({dossier(kDevis), QStringLiteral("--all"), QStringLiteral("-o"), dossierSortie}).code, 0);
+        QCOMPARE(cli({dossier(kDevis), QStringLiteral("--all"), QStringLiteral("-o"), dossierSortie}).statut, 0);
         QVERIFY(QFileInfo::exists(dossierSortie + QStringLiteral("/Devis D2025-031 - MARTIN (2).pdf")));
     }
 
@@ -161,8 +149,8 @@ private slots:
         arguments.replaceInStrings(QStringLiteral("DOSSIER_DEVIS"), dossier(kDevis));
         arguments.replaceInStrings(QStringLiteral("DOSSIER_FACTURE"), dossier(kFacture));
         arguments.replaceInStrings(QStringLiteral("x.pdf"), sortie("x.pdf"));
-        const Resultat r = cli(arguments);
-        QCOMPARE(r.code, code);
+        const SortieCli r = cli(arguments);
+        QCOMPARE(r.statut, code);
         if (code != 0) {
             QVERIFY(r.erreurs.startsWith(QStringLiteral("ordival-cli: ")));
             QVERIFY(!QFileInfo::exists(sortie("x.pdf")));
