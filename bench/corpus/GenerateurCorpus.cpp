@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QSet>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -146,13 +147,22 @@ QList<Ligne> lignesDevis(Alea &a, int n, const QString &images)
     return lignes;
 }
 
+// How large the dossiers are. Zero keeps the usual draws (1 to 9 documents, mostly 1 to 3;
+// 5 to 80 lines, 30 on average), which every corpus made without options has. With 12 and
+// 80 the dossiers weigh 43 KB on average, 4.5 documents each.
+struct Taille
+{
+    int documentsMax = 0;
+    int lignesMax = 0;
+};
+
 struct Compteurs
 {
     int devis = 1200;
     int facture = 5000;
 };
 
-Dossier genereDossier(int i, Compteurs &c, const QString &images)
+Dossier genereDossier(int i, Compteurs &c, const QString &images, const Taille &taille)
 {
     Alea a(quint64(i) + 1);
     Dossier d;
@@ -174,8 +184,10 @@ Dossier genereDossier(int i, Compteurs &c, const QString &images)
     d.importation = a.chance(4);
     d.archive = a.chance(2);
 
-    const int nDocuments = std::min(a.penche(1, 8), a.penche(1, 8)) + (a.chance(30) ? 1 : 0);
-    const QList<Ligne> base = lignesDevis(a, std::min(a.penche(5, 80), 80), images);
+    const int nDocuments = taille.documentsMax ? a.penche(1, taille.documentsMax)
+                                               : std::min(a.penche(1, 8), a.penche(1, 8)) + (a.chance(30) ? 1 : 0);
+    const int nLignes = taille.lignesMax ? (a.entre(5, taille.lignesMax) + a.penche(5, taille.lignesMax)) / 2 : std::min(a.penche(5, 80), 80);
+    const QList<Ligne> base = lignesDevis(a, nLignes, images);
     const QString titre = t(a.parmi(titresDocuments));
     QDateTime date = d.creation;
     for (int k = 0; k < nDocuments; ++k) {
@@ -336,8 +348,12 @@ QStringList ligneIndex(const Dossier &d)
 
 int usage()
 {
-    std::fprintf(stderr, "Usage : ordival-corpus RACINE [NOMBRE]\n"
-                         "Écrit NOMBRE dossiers (10000 par défaut) dans RACINE/Ordival.\n");
+    std::fprintf(stderr, "Usage : ordival-corpus RACINE [NOMBRE] [--documents-max N] [--lines-max N]\n"
+                         "Écrit NOMBRE dossiers (10000 par défaut) dans RACINE/Ordival.\n"
+                         "  --documents-max N  1 à N documents par dossier, les petits nombres plus souvent\n"
+                         "                     (sans l'option : 1 à 9, le plus souvent 1 à 3)\n"
+                         "  --lines-max N      5 à N lignes par document, N/2 environ en moyenne (N de 5 à 80 ;\n"
+                         "                     sans l'option : 5 à 80, 30 en moyenne)\n");
     return 2;
 }
 
@@ -346,7 +362,19 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    Taille taille;
+    for (const auto &[option, valeur, plafond] : {std::tuple{"--documents-max", &taille.documentsMax, 200},
+                                                  std::tuple{"--lines-max", &taille.lignesMax, 80}}) {
+        const qsizetype i = args.indexOf(QLatin1String(option));
+        if (i < 0)
+            continue;
+        bool ok = false;
+        *valeur = args.value(i + 1).toInt(&ok);
+        if (!ok || *valeur < 1 || *valeur > plafond || (valeur == &taille.lignesMax && *valeur < 5))
+            return usage();
+        args.remove(i, 2);
+    }
     if (args.isEmpty() || args.size() > 2 || args[0].startsWith(QLatin1Char('-')))
         return usage();
     bool ok = true;
@@ -370,7 +398,7 @@ int main(int argc, char **argv)
     QSet<QString> noms;
     int archives = 0;
     for (int i = 0; i < nombre; ++i) {
-        Dossier d = genereDossier(i, compteurs, donnees + QStringLiteral("Images/"));
+        Dossier d = genereDossier(i, compteurs, donnees + QStringLiteral("Images/"), taille);
         // Two dossiers of one client created within the same second would share a file.
         while (noms.contains(TDMGestion::nomFichierDossier(d.nom, TDMGestion::estampille(d.creation))))
             d.creation = d.creation.addSecs(1);
