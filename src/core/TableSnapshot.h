@@ -21,7 +21,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
+#include <functional>
 #include <optional>
+#include <span>
 
 struct TableSnapshot
 {
@@ -40,4 +43,28 @@ struct TableSnapshot
     // Written atomically; false with a French message naming the file on failure.
     bool ecrire(const QString &chemin, QString *erreur = nullptr) const;
     static std::optional<TableSnapshot> lire(const QString &chemin, QString *erreur = nullptr);
+
+    // For large tables kept as bytes, without one text per cell. The file's bytes checked as
+    // deserialise() checks them: the widths and the header go into `table` (its rows are left
+    // alone), then `ligne` is given each row in order, its cells being UTF-8 views into
+    // `octets` (an escaped cell is decoded where it stands, which only shortens it). False
+    // with the same messages as deserialise(); the rows given before then are to be dropped.
+    using Cellules = std::span<const QUtf8StringView>;
+    static bool parcourt(QByteArray &octets, const QString &nomFichier, TableSnapshot &table,
+                         const std::function<void(Cellules)> &ligne, QString *erreur = nullptr);
+};
+
+// A table file written row by row from UTF-8 cells, in the layout above.
+class EcritureTable
+{
+public:
+    // tailleEstimee: bytes reserved for the whole file.
+    EcritureTable(const QStringList &entetes, const QList<int> &largeurs, qsizetype tailleEstimee = 0);
+    void ajouteLigne(TableSnapshot::Cellules cellules);
+    // The bytes of the file: the rows added, then the end line.
+    QByteArray termine();
+
+private:
+    QByteArray m_octets;
+    qsizetype m_lignes = 0;
 };

@@ -3,6 +3,7 @@
 #include "Formats.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -11,15 +12,25 @@
 namespace util {
 
 namespace {
+char16_t code(QChar c) { return c.unicode(); }
+// A byte of a multi-byte UTF-8 sequence is no digit, sign or separator, as its character.
+char16_t code(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+bool lettreAscii(char16_t u)
+{
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
 // Keeps "-0123456789.,", either separator being the decimal one, and converts; anything that
 // then is not a number (empty, two separators, a misplaced "-") reads 0.
-double convertit(QStringView texte)
+template <class Texte>
+double convertit(Texte texte)
 {
     char chiffres[64];
     qsizetype n = 0;
     int separateurs = 0;
-    for (QChar c : texte) {
-        const char16_t u = c.unicode();
+    for (const auto c : texte) {
+        const char16_t u = code(c);
         char garde;
         if (u >= u'0' && u <= u'9')
             garde = char(u);
@@ -55,14 +66,22 @@ double convertit(QStringView texte)
 double lectureSouple(const QString &texte)
 {
     for (QChar c : texte)
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+        if (lettreAscii(c.unicode()))
+            return 0;
+    return convertit(QStringView(texte));
+}
+
+double lectureSouple(QUtf8StringView texte)
+{
+    for (char c : texte)
+        if (lettreAscii(code(c)))
             return 0;
     return convertit(texte);
 }
 
 double lectureSoupleSansLettres(const QString &texte)
 {
-    return convertit(texte);
+    return convertit(QStringView(texte));
 }
 
 QString texteGeneral(double valeur)
@@ -207,6 +226,74 @@ bool adresseMailValide(const QString &adresse)
 int nombreCaracteres(const QString &texte, QChar caractere)
 {
     return int(texte.count(caractere));
+}
+
+namespace {
+char16_t minusculeAscii(unsigned char c)
+{
+    return char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
+
+// The code point of the valid UTF-8 sequence at p, p moved past it; nullopt when invalid.
+std::optional<char32_t> codeUtf8(const unsigned char *&p, const unsigned char *fin)
+{
+    const unsigned char premier = *p;
+    const int n = premier < 0x80 ? 1 : (premier & 0xE0) == 0xC0 ? 2 : (premier & 0xF0) == 0xE0 ? 3 : (premier & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || fin - p < n)
+        return std::nullopt;
+    char32_t c = n == 1 ? premier : premier & (0x7F >> n);
+    for (int i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < minimum[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return std::nullopt;
+    p += n;
+    return c;
+}
+} // namespace
+
+bool contientEnMinuscules(QUtf8StringView texte, QStringView minuscules)
+{
+    if (minuscules.isEmpty())
+        return true;
+    const auto *p = reinterpret_cast<const unsigned char *>(texte.data());
+    const auto *fin = p + texte.size();
+    if (std::all_of(p, fin, [](unsigned char c) { return c < 0x80; })) {
+        // Lower-case ASCII is ASCII: compared byte by byte.
+        const qsizetype n = minuscules.size();
+        for (qsizetype debut = 0; debut + n <= texte.size(); ++debut) {
+            qsizetype i = 0;
+            while (i < n && minusculeAscii(p[debut + i]) == minuscules[i].unicode())
+                ++i;
+            if (i == n)
+                return true;
+        }
+        return false;
+    }
+    // Otherwise lower-cased into a buffer of the stack, code point by code point: the only
+    // character that QString::toLower turns into two is the capital I with a dot above.
+    QVarLengthArray<char16_t, 256> bas;
+    while (p < fin) {
+        const std::optional<char32_t> c = codeUtf8(p, fin);
+        if (!c)
+            return QString::fromUtf8(texte).toLower().contains(minuscules);
+        if (*c == 0x130) {
+            bas.append(u'i');
+            bas.append(u'\u0307');
+            continue;
+        }
+        const char32_t m = QChar::toLower(*c);
+        if (m < 0x10000) {
+            bas.append(char16_t(m));
+        } else {
+            bas.append(QChar::highSurrogate(m));
+            bas.append(QChar::lowSurrogate(m));
+        }
+    }
+    return QStringView(bas.constData(), bas.size()).contains(minuscules);
 }
 
 namespace {

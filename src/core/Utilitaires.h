@@ -2,6 +2,7 @@
 #include <QChar>
 #include <QString>
 #include <QUrl>
+#include <QUtf8StringView>
 #include <cstdint>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace util {
 // "-0123456789.," are kept, either separator being the decimal one; anything that then
 // does not convert (empty, two separators, a misplaced "-") reads 0.
 double lectureSouple(const QString &texte);
+// The same on UTF-8 bytes, without making a string.
+double lectureSouple(QUtf8StringView texte);
 // The same without the letter rule: letters are dropped like any other character.
 double lectureSoupleSansLettres(const QString &texte);
 
@@ -55,6 +58,11 @@ QString chiffresSeuls(const QString &texte);
 bool adresseMailValide(const QString &adresse);
 
 int nombreCaracteres(const QString &texte, QChar caractere);
+
+// Whether `minuscules`, a text already in lower case, occurs in the lower-case form of the
+// UTF-8 text, as QString::fromUtf8(texte).toLower().contains(minuscules) says, without making
+// a string: the search filters run on every row of the document table.
+bool contientEnMinuscules(QUtf8StringView texte, QStringView minuscules);
 
 // Key filters of the numeric fields: the key to let through (the decimal one becomes the
 // current decimal separator), or nothing when the key is refused with a beep.

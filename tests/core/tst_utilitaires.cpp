@@ -47,7 +47,52 @@ private slots:
         QFETCH(double, souple);
         QFETCH(double, sansLettres);
         QCOMPARE(util::lectureSouple(texte), souple);
+        QCOMPARE(util::lectureSouple(QUtf8StringView(texte.toUtf8())), souple);
         QCOMPARE(util::lectureSoupleSansLettres(texte), sansLettres);
+    }
+
+    // The search filters: the same answer as lower-casing the whole cell into a string.
+    void contientEnMinuscules_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("filtre");
+        QTest::addColumn<bool>("contenu");
+        QTest::newRow("ASCII") << "DUPONT Jean" << "pont j" << true;
+        QTest::newRow("ASCII, absent") << "DUPONT Jean" << "jeanne" << false;
+        QTest::newRow("en fin de texte") << "Martin" << "tin" << true;
+        QTest::newRow("plus long que le texte") << "Ma" << "mar" << false;
+        QTest::newRow("filtre vide") << "" << "" << true;
+        QTest::newRow("accents") << "FRANÇOIS Éloïse" << "çois élo" << true;
+        QTest::newRow("filtre accentué, texte ASCII") << "ELOISE" << "éloïse" << false;
+        QTest::newRow("I point suscrit") << "İSTANBUL" << QStringLiteral("i\u0307st") << true;
+        QTest::newRow("I point suscrit n'est pas i") << "İSTANBUL" << "ist" << false;
+        QTest::newRow("hors du plan de base") << "𐐀𐐁 cuisine" << "𐐨𐐩 cui" << true;
+        QTest::newRow("signe kelvin") << "10 \u212A" << "10 k" << true;
+        QTest::newRow("sigma") << "ΣΟΦΊΑ" << "σοφία" << true;
+        QTest::newRow("eszett") << "Straße" << "strasse" << false;
+    }
+    void contientEnMinuscules()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, filtre);
+        QFETCH(bool, contenu);
+        QCOMPARE(texte.toLower().contains(filtre), contenu);
+        QCOMPARE(util::contientEnMinuscules(QUtf8StringView(texte.toUtf8()), filtre), contenu);
+    }
+    void contientEnMinusculesPourChaqueCaractere()
+    {
+        // Every character, alone and between capitals, against QString::toLower.
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QString seul = QString::fromUcs4(&c, 1);
+            const QString texte = QStringLiteral("AB") + seul + QStringLiteral("CD");
+            const QByteArray utf8 = texte.toUtf8();
+            const QString bas = texte.toLower();
+            if (!util::contientEnMinuscules(QUtf8StringView(utf8), bas) || !util::contientEnMinuscules(QUtf8StringView(utf8), seul.toLower())
+                || util::contientEnMinuscules(QUtf8StringView(utf8), bas + QLatin1Char('x')))
+                QFAIL(qPrintable(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0'))));
+        }
     }
 
     void texteNombre_data()

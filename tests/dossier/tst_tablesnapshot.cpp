@@ -78,6 +78,39 @@ private slots:
         QCOMPARE(lue->lignes, t.lignes);
     }
 
+    // Tables kept as bytes are written and read by the same layout, byte for byte.
+    void parOctets_data() { allerRetour_data(); }
+    void parOctets()
+    {
+        QFETCH(QList<QStringList>, lignes);
+        TableSnapshot t;
+        t.entetes = {QStringLiteral("Libellé"), QString(), QStringLiteral("a\tb")};
+        t.largeurs = {300, 0, -1, 50};
+        t.lignes = lignes;
+        EcritureTable e(t.entetes, t.largeurs);
+        for (const QStringList &l : std::as_const(lignes)) {
+            QList<QByteArray> utf8;
+            std::vector<QUtf8StringView> cellules;
+            for (const QString &c : l)
+                utf8.append(c.toUtf8());
+            for (const QByteArray &c : std::as_const(utf8))
+                cellules.push_back(QUtf8StringView(c));
+            e.ajouteLigne(cellules);
+        }
+        QByteArray octets = e.termine();
+        QCOMPARE(octets, t.serialise());
+
+        TableSnapshot lue;
+        QString err;
+        QVERIFY2(TableSnapshot::parcourt(octets, QStringLiteral("t.dtx"), lue, [&lue](TableSnapshot::Cellules c) {
+            QStringList l;
+            for (const QUtf8StringView v : c)
+                l.append(v.toString());
+            lue.lignes.append(l);
+        }, &err), qPrintable(err));
+        QCOMPARE(lue, t);
+    }
+
     void fichierEndommage_data()
     {
         QTest::addColumn<QByteArray>("octets");
