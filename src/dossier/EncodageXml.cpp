@@ -203,6 +203,36 @@ bool versUtf8(QByteArray &&octets, Encodage encodage, QByteArray &sortie)
     return false;
 }
 
+Encodage encodageLu(const QByteArray &octets, qsizetype *debutTexte)
+{
+    const Encodage e = detecte(octets);
+    const qsizetype debut = e == Encodage::Utf8 && octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (debutTexte)
+        *debutTexte = debut;
+    if (e == Encodage::Utf8 && !utf8Valide(QByteArray::fromRawData(octets.constData() + debut, octets.size() - debut)))
+        return Encodage::Windows1252;
+    return e;
+}
+
+void ajouteUtf8(QByteArray &sortie, const char *texte, qsizetype taille, Encodage encodage)
+{
+    const TableUtf8 &t = table(encodage);
+    const qsizetype debut = sortie.size();
+    sortie.resize(debut + taille * 3);
+    char *o = sortie.data() + debut;
+    for (const char *p = texte, *fin = texte + taille; p < fin; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else {
+            const Sequence &s = t[c - 0x80];
+            std::memcpy(o, s.octets, 3);
+            o += s.taille;
+        }
+    }
+    sortie.truncate(o - sortie.constData());
+}
+
 int octetIso885915(char32_t c)
 {
     if (c < 0xA0)

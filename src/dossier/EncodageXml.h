@@ -28,6 +28,14 @@ Encodage detecte(const QByteArray &octets, QString *nomDeclare = nullptr);
 // 8-bit editor still opens with its accents. Returns false for Encodage::Inconnu.
 bool versUtf8(QByteArray &&octets, Encodage encodage, QByteArray &sortie);
 
+// The code page in which versUtf8 reads the bytes: the one detected, except UTF-8 that is
+// not valid, read as Windows-1252. For reading a few values without converting the whole
+// file; debutTexte receives where the text starts (after a UTF-8 byte-order mark).
+Encodage encodageLu(const QByteArray &octets, qsizetype *debutTexte = nullptr);
+
+// Appends text of an 8-bit code page (Iso885915 or Windows1252) as UTF-8.
+void ajouteUtf8(QByteArray &sortie, const char *texte, qsizetype taille, Encodage encodage);
+
 // UTF-8 markup as the serialiser writes it, converted to ISO-8859-15. A character the code
 // page lacks becomes a character reference (&#8212;) in texts and attribute values, and in
 // CDATA sections too (the section is closed around it), so that nothing typed is lost; in
