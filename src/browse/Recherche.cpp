@@ -2,20 +2,26 @@
 
 #include "editing/DocumentsDossier.h"
 
-#include "TableDocuments.h"
 #include "core/Montants.h"
+#include "core/Utilitaires.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
 using Col = TableDocuments::Colonne;
 
-double valeur(const QString &texte)
+double valeur(QUtf8StringView texte)
 {
     return TableDocuments::nombre(texte);
+}
+
+bool egal(QUtf8StringView cellule, std::string_view texte)
+{
+    return std::string_view(cellule.data(), size_t(cellule.size())) == texte;
 }
 
 int jour(const QDate &d)
@@ -28,10 +34,65 @@ QString filtre(const QString &texte)
     return texte.trimmed().toLower();
 }
 
-bool contient(const QString &cellule, const QString &filtreMinuscule)
+// The filter, in lower case, found in the cell; the dossier's cells repeat on each of its
+// rows, so the last answer is kept for them.
+class Filtre
 {
-    return filtreMinuscule.isEmpty() || cellule.toLower().contains(filtreMinuscule);
-}
+public:
+    explicit Filtre(const QString &minuscules)
+        : m_minuscules(minuscules)
+    {
+    }
+    bool contenu(QUtf8StringView cellule)
+    {
+        if (m_minuscules.isEmpty())
+            return true;
+        if (cellule.data() != m_derniere.data() || cellule.size() != m_derniere.size()) {
+            m_derniere = cellule;
+            m_reponse = util::contientEnMinuscules(cellule, m_minuscules);
+        }
+        return m_reponse;
+    }
+
+private:
+    const QString &m_minuscules;
+    QUtf8StringView m_derniere;
+    bool m_reponse = false;
+};
+
+struct Filtres
+{
+    Filtre client, position, titre;
+    bool contenus(const TableDocuments::Ligne &ligne)
+    {
+        return client.contenu(ligne[Col::Client]) && position.contenu(ligne[Col::Position]) && titre.contenu(ligne[Col::Titre]);
+    }
+};
+
+// The text of a cell, made again only when the cell is another text than the last one.
+class Textes
+{
+public:
+    template <class Fabrique>
+    const QString &texte(QUtf8StringView cellule, Fabrique fabrique)
+    {
+        if (!m_fait || cellule != m_cellule) {
+            m_cellule = cellule;
+            m_texte = fabrique(cellule);
+            m_fait = true;
+        }
+        return m_texte;
+    }
+    const QString &texte(QUtf8StringView cellule)
+    {
+        return texte(cellule, [](QUtf8StringView c) { return c.toString(); });
+    }
+
+private:
+    QUtf8StringView m_cellule;
+    QString m_texte;
+    bool m_fait = false;
+};
 
 } // namespace
 
@@ -93,7 +154,7 @@ Recherche::Recherche(const CriteresRecherche &criteres, const QDate &aujourdhui)
     }
 }
 
-bool Recherche::dansLesDates(const QString &cellule) const
+bool Recherche::dansLesDates(QUtf8StringView cellule) const
 {
     if (m_criteres.dates == ChoixDates::Toutes)
         return true;
@@ -101,7 +162,7 @@ bool Recherche::dansLesDates(const QString &cellule) const
     return j >= m_premierJour && j <= m_dernierJour;
 }
 
-bool Recherche::dansLesMontants(const QString &cellule) const
+bool Recherche::dansLesMontants(QUtf8StringView cellule) const
 {
     if (m_criteres.montants == ChoixMontants::Tous)
         return true;
@@ -118,35 +179,37 @@ bool Recherche::dansLesMontants(const QString &cellule) const
     return true;
 }
 
-bool Recherche::retient(const QStringList &ligne) const
+bool Recherche::autresRegles(const TableDocuments::Ligne &ligne) const
 {
-    if (ligne.size() < Col::NombreColonnes || ligne[Col::Etat] == QLatin1String("V"))
+    if (egal(ligne[Col::Etat], "V"))
         return false;
-    const QString &type = ligne[Col::Type];
-    if ((type == QLatin1String("DE") && !m_criteres.devis) || (type == QLatin1String("FA") && !m_criteres.factures)
-        || (type == QLatin1String("SI") && !m_criteres.situations))
+    const QUtf8StringView type = ligne[Col::Type];
+    if ((egal(type, "DE") && !m_criteres.devis) || (egal(type, "FA") && !m_criteres.factures)
+        || (egal(type, "SI") && !m_criteres.situations))
         return false;
-    return contient(ligne[Col::Client], m_client) && contient(ligne[Col::Position], m_position)
-        && contient(ligne[Col::Titre], m_titre) && dansLesDates(ligne[Col::Date])
-        && dansLesMontants(ligne[m_criteres.baseHT ? Col::TotalHT : Col::TotalTTC]);
+    return dansLesDates(ligne[Col::Date]) && dansLesMontants(ligne[m_criteres.baseHT ? Col::TotalHT : Col::TotalTTC]);
 }
 
-int Recherche::applique(TableSnapshot &table) const
+bool Recherche::retient(const TableDocuments::Ligne &ligne) const
 {
-    int n = 0;
-    const QString oui = QStringLiteral("O");
-    const QString non = QStringLiteral("N");
-    for (QStringList &ligne : table.lignes) {
-        const bool garde = retient(ligne);
-        if (ligne.size() > Col::Retenu)
-            ligne[Col::Retenu] = garde ? oui : non;
-        n += garde;
+    Filtres filtres{Filtre(m_client), Filtre(m_position), Filtre(m_titre)};
+    return autresRegles(ligne) && filtres.contenus(ligne);
+}
+
+QList<qsizetype> Recherche::retenues(const TableDocuments &table) const
+{
+    Filtres filtres{Filtre(m_client), Filtre(m_position), Filtre(m_titre)};
+    QList<qsizetype> r;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const TableDocuments::Ligne &ligne = table.lignes()[size_t(i)];
+        if (autresRegles(ligne) && filtres.contenus(ligne))
+            r.append(i);
     }
-    return n;
+    return r;
 }
 
-ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<ColonneResultat, 11> &definitions,
-                                      const QStringList &colonnes)
+ResultatRecherche Recherche::resultat(const TableDocuments &table, const QList<qsizetype> &retenues,
+                                      std::array<ColonneResultat, 11> &definitions, const QStringList &colonnes)
 {
     for (ColonneResultat &d : definitions)
         d.position = 0;
@@ -169,24 +232,28 @@ ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<Col
             }
         }
     }
-    for (const QStringList &ligne : table.lignes) {
-        if (ligne.size() < Col::NombreColonnes || ligne[Col::Retenu] != QLatin1String("O"))
-            continue;
+    // The texts of a dossier, of a type and of a rate are made once and shared by their rows.
+    Textes civilite, client, position, type, taux;
+    r.table.lignes.reserve(retenues.size());
+    for (const qsizetype i : retenues) {
+        const TableDocuments::Ligne &ligne = table.lignes()[size_t(i)];
         QList<QVariant> cellules;
         cellules.reserve(r.definitions.size());
         for (int d : std::as_const(r.definitions)) {
             switch (d) {
-            case 0: cellules << ligne[Col::Civilite]; break;
-            case 1: cellules << ligne[Col::Client]; break;
-            case 2: cellules << documents::nomType(ligne[Col::Type]); break;
+            case 0: cellules << civilite.texte(ligne[Col::Civilite]); break;
+            case 1: cellules << client.texte(ligne[Col::Client]); break;
+            case 2: cellules << type.texte(ligne[Col::Type], [](QUtf8StringView c) { return documents::nomType(c.toString()); }); break;
             case 3: cellules << dateDuNumero(int(std::floor(valeur(ligne[Col::Date])))); break;
-            case 4: cellules << ligne[Col::Numero]; break;
-            case 5: cellules << ligne[Col::Titre]; break;
+            case 4: cellules << ligne[Col::Numero].toString(); break;
+            case 5: cellules << ligne[Col::Titre].toString(); break;
             case 6: cellules << valeur(ligne[Col::TotalHT]); break;
-            case 7: cellules << TableTypee::texteCellule(valeur(ligne[Col::TauxTVA])) + QStringLiteral(" %"); break;
+            case 7:
+                cellules << taux.texte(ligne[Col::TauxTVA], [](QUtf8StringView c) { return TableTypee::texteCellule(valeur(c)) + QStringLiteral(" %"); });
+                break;
             case 8: cellules << valeur(ligne[Col::MontantTVA]); break;
             case 9: cellules << valeur(ligne[Col::TotalTTC]); break;
-            default: cellules << ligne[Col::Position]; break;
+            default: cellules << position.texte(ligne[Col::Position]); break;
             }
         }
         r.table.lignes.append(cellules);

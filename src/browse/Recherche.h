@@ -1,6 +1,6 @@
 #pragma once
+#include "TableDocuments.h"
 #include "TableTypee.h"
-#include "core/TableSnapshot.h"
 #include "core/UDmFonction.h"
 
 #include <QDate>
@@ -59,20 +59,21 @@ public:
     explicit Recherche(const CriteresRecherche &criteres, const QDate &aujourdhui = QDate::currentDate());
 
     // Whether one row of the document table passes every rule.
-    bool retient(const QStringList &ligne) const;
+    bool retient(const TableDocuments::Ligne &ligne) const;
 
-    // Marks each row "O" (kept) or "N" in its search column; returns how many are kept.
-    // Rows of dossiers without documents are never kept.
-    int applique(TableSnapshot &table) const;
+    // The rows kept, in table order. Rows of dossiers without documents are never kept.
+    QList<qsizetype> retenues(const TableDocuments &table) const;
 
     // The result: the columns of the chosen long titles in that order (their positions are
-    // set in the definitions, every other one reset to 0), one row per row marked "O".
-    static ResultatRecherche resultat(const TableSnapshot &table, std::array<ColonneResultat, 11> &definitions,
-                                      const QStringList &colonnes);
+    // set in the definitions, every other one reset to 0), one row per row kept.
+    static ResultatRecherche resultat(const TableDocuments &table, const QList<qsizetype> &retenues,
+                                      std::array<ColonneResultat, 11> &definitions, const QStringList &colonnes);
 
 private:
-    bool dansLesDates(const QString &cellule) const;
-    bool dansLesMontants(const QString &cellule) const;
+    // Every rule but the three text filters.
+    bool autresRegles(const TableDocuments::Ligne &ligne) const;
+    bool dansLesDates(QUtf8StringView cellule) const;
+    bool dansLesMontants(QUtf8StringView cellule) const;
 
     CriteresRecherche m_criteres;
     QString m_client;

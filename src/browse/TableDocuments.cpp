@@ -1,63 +1,55 @@
 #include "TableDocuments.h"
 
-#include "core/Montants.h"
-#include "core/UDmFonction.h"
-#include "dossier/UnitDossierXML.h"
+#include "LignesDossier.h"
 
+#include "core/AtomicFile.h"
+#include "core/TableSnapshot.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
 #include <thread>
-#include <vector>
-#include <charconv>
-#include <cstring>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
-// The shortest text that reads back as the same number: "1234.5", "45397.4375", "1e-05".
-QString texteNombre(double v)
+using Col = TableDocuments::Colonne;
+using Ligne = TableDocuments::Ligne;
+
+// A file read within this many nanoseconds of its last change is read again at the next
+// update: a second save within the same tick of a coarse clock (two seconds on FAT) would
+// leave its times as they were. A little more, for the clock of a share that runs ahead.
+constexpr qint64 margeRecente = 5'000'000'000;
+
+Empreinte empreinte(const struct stat &st)
 {
-    char tampon[32];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
-    return QString::fromLatin1(tampon, r.ptr - tampon);
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {ns(st.st_mtim), qint64(st.st_size), ns(st.st_ctim), qint64(st.st_ino)};
 }
 
-QString serieDate(const QDateTime &d)
+// The empreinte a row was read with; nullopt when its file is to be read again.
+std::optional<Empreinte> empreinteLue(const Ligne &l)
 {
-    return texteNombre(numeroJour(d.date()) + d.time().msecsSinceStartOfDay() / 86400000.0);
-}
-
-// The date of a document as a day serial. The program's own form "dd/mm/yyyy[ hh:mm:ss]" is
-// read straight from its text, without a local date-time (thousands of them per search);
-// any other form goes through the binding, which also reports a date that does not read.
-QString serieDate(const NoeudDocument &document)
-{
-    const char *t = document.noeud().child("Date").text().get();
-    const auto chiffres = [t](int debut, int n) {
-        int v = 0;
-        for (int i = debut; i < debut + n; ++i) {
-            if (t[i] < '0' || t[i] > '9')
-                return -1;
-            v = v * 10 + (t[i] - '0');
-        }
-        return v;
+    Empreinte e;
+    const auto lis = [](QUtf8StringView v, qint64 &n) {
+        return !v.isEmpty() && std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size();
     };
-    const std::size_t n = std::strlen(t);
-    if ((n == 10 || n == 19) && t[2] == '/' && t[5] == '/' && (n == 10 || (t[10] == ' ' && t[13] == ':' && t[16] == ':'))) {
-        const QDate jour(chiffres(6, 4), chiffres(3, 2), chiffres(0, 2));
-        const int h = n == 19 ? chiffres(11, 2) : 0, m = n == 19 ? chiffres(14, 2) : 0, s = n == 19 ? chiffres(17, 2) : 0;
-        if (jour.isValid() && h >= 0 && h < 24 && m >= 0 && m < 60 && s >= 0 && s < 60)
-            return texteNombre(numeroJour(jour) + (h * 3600 + m * 60 + s) / 86400.0);
-    }
-    return serieDate(document.Date());
+    if (!lis(l[Col::FichierModifie], e.modifie) || !lis(l[Col::FichierTaille], e.taille) || !lis(l[Col::FichierChange], e.change)
+        || !lis(l[Col::FichierNoeud], e.noeud))
+        return std::nullopt;
+    return e;
 }
 
 QString messageCorrompu(const QString &nom)
@@ -65,41 +57,50 @@ QString messageCorrompu(const QString &nom)
     return QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble corrompu, il ne sera pas pris en compte dans les recherches");
 }
 
-// What the old table knew of one file: its rows, and the time and size they were read at.
+// What the old table knew of one file: its rows, and the empreinte they were read with (none:
+// to be read again).
 struct Connu
 {
-    QList<int> lignes;
-    qint64 modifie = -1;  // -1: read with a fault, to be read again
-    qint64 taille = -1;
-    bool liste = false;   // still in the folder
+    qsizetype debut = 0;
+    qsizetype nombre = 0;
+    std::optional<Empreinte> empreinte;
+    bool liste = false;  // still in the folder
 };
 
 // One dossier file of the folder.
-struct Liste
+struct FichierDossier
 {
-    QString nom;
-    qint64 modifie = 0;
-    qint64 taille = 0;
-    Connu *connu = nullptr;  // its rows can be kept
+    std::string_view nom;  // as the table writes it: UTF-8
+    const char *brut;      // as the folder holds it
+    Empreinte empreinte;
+    const Connu *connu = nullptr;  // its rows of the old table, when they can be kept
 };
 
-// The dossier files of the folder in name order, with one stat per file. QFileInfo would
-// turn every time into local time first, which costs more than the rest of the listing.
-QList<Liste> listeDossiers(const QString &dossiers)
+// The dossier files of a folder in name order, and the bytes of their names.
+struct ListeDossiers
 {
-    struct Brut
+    std::vector<FichierDossier> fichiers;
+    std::string noms;
+};
+
+// The listing with one stat per file: "*.xml" files holding "###" and not "SANSNOM". QFileInfo would turn every time into local time first,
+// which costs more than the rest of the listing.
+ListeDossiers listeDossiers(const QString &dossiers)
+{
+    struct Entree
     {
-        std::string nom;
-        qint64 modifie;
-        qint64 taille;
+        size_t brut, nom, taille;
+        Empreinte empreinte;
     };
-    std::vector<Brut> bruts;
+    std::vector<Entree> entrees;
+    ListeDossiers liste;
+    // On the heap from the start, so that the views stay valid when the listing is moved.
+    liste.noms.reserve(1 << 16);
     DIR *d = opendir(QFile::encodeName(dossiers).constData());
     if (!d)
-        return {};
+        return liste;
     while (const dirent *e = readdir(d)) {
-        // The name is checked on its bytes first: most files of the folder are dossiers, and
-        // decoding every name to check it costs more than the check.
+        // The name is checked on its bytes: decoding every name to check it costs more.
         const std::string_view nom(e->d_name);
         if (nom.size() < 4 || nom.find("###") == std::string_view::npos || nom.find("SANSNOM") != std::string_view::npos
             || strncasecmp(nom.data() + nom.size() - 4, ".xml", 4) != 0)
@@ -107,67 +108,91 @@ QList<Liste> listeDossiers(const QString &dossiers)
         struct stat st;
         if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;
-        bruts.push_back({std::string(nom), qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, qint64(st.st_size)});
+        Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), empreinte(st)};
+        liste.noms.append(nom).push_back('\0');
+        // A name that is not UTF-8 is written as the program shows it.
+        if (!QUtf8StringView(nom).isValidUtf8()) {
+            const QByteArray utf8 = QFile::decodeName(QByteArray(nom.data(), qsizetype(nom.size()))).toUtf8();
+            entree.nom = liste.noms.size();
+            entree.taille = size_t(utf8.size());
+            liste.noms.append(utf8.constData(), size_t(utf8.size()));
+        }
+        entrees.push_back(entree);
     }
     closedir(d);
+    liste.fichiers.reserve(entrees.size());
+    for (const Entree &e : entrees)
+        liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte});
     // Byte order of UTF-8 names is code point order.
-    std::sort(bruts.begin(), bruts.end(), [](const Brut &a, const Brut &b) { return a.nom < b.nom; });
-    QList<Liste> fichiers;
-    fichiers.reserve(qsizetype(bruts.size()));
-    for (const Brut &b : bruts)
-        fichiers.append({QFile::decodeName(QByteArray::fromStdString(b.nom)), b.modifie, b.taille});
-    return fichiers;
+    std::sort(liste.fichiers.begin(), liste.fichiers.end(), [](const FichierDossier &a, const FichierDossier &b) { return a.nom < b.nom; });
+    return liste;
 }
 
-// Cells of the dossier, written once per dossier in the file.
-constexpr int colonnesDuDossier[] = {TableDocuments::Fichier, TableDocuments::Civilite, TableDocuments::Client,
-                                     TableDocuments::Position, TableDocuments::FichierModifie, TableDocuments::FichierTaille};
-
-TableSnapshot plie(const TableSnapshot &t)
+bool litFichier(int dossier, const char *nom, qint64 taille, QByteArray &octets)
 {
-    TableSnapshot p = t;
-    for (qsizetype i = 1; i < p.lignes.size(); ++i) {
-        const QStringList &avant = t.lignes[i - 1];
-        QStringList &l = p.lignes[i];
-        if (l.size() == TableDocuments::NombreColonnes && avant.size() == l.size() && avant[TableDocuments::Fichier] == l[TableDocuments::Fichier])
-            for (int c : colonnesDuDossier)
-                l[c].clear();
-    }
-    return p;
-}
-
-void deplie(TableSnapshot &t)
-{
-    for (qsizetype i = 1; i < t.lignes.size(); ++i) {
-        QStringList &l = t.lignes[i];
-        const QStringList &avant = t.lignes[i - 1];
-        if (l.size() == TableDocuments::NombreColonnes && avant.size() == l.size() && l[TableDocuments::Fichier].isEmpty())
-            for (int c : colonnesDuDossier)
-                l[c] = avant[c];
+    const int fd = openat(dossier, nom, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    octets.resize(qsizetype(taille) + 1);
+    qsizetype lus = 0;
+    for (;;) {
+        if (lus == octets.size())
+            octets.resize(octets.size() * 2);
+        const ssize_t n = ::read(fd, octets.data() + lus, size_t(octets.size() - lus));
+        if (n <= 0) {
+            ::close(fd);
+            octets.resize(lus);
+            return n == 0;
+        }
+        lus += n;
     }
 }
+
+} // namespace
+
+bool TableDocuments::Ligne::operator==(const Ligne &autre) const
+{
+    for (int c = 0; c < NombreColonnes; ++c)
+        if ((*this)[c] != autre[c])
+            return false;
+    return true;
+}
+
+namespace {
 
 // What was read of one file.
 struct Lu
 {
-    QList<QStringList> lignes;
+    TableDocuments lignes;
     bool complet = false;
 };
+
+// maintenant: nanoseconds since 1970.
+Lu lisFichierDossier(int dossier, const FichierDossier &f, qint64 maintenant)
+{
+    const bool recent = maintenant - std::max(f.empreinte.modifie, f.empreinte.change) < margeRecente;
+    Lu lu;
+    QByteArray contenu;
+    if (litFichier(dossier, f.brut, f.empreinte.taille, contenu))
+        lu.complet = lignesDuDossier(std::move(contenu), f.nom, f.empreinte, recent, lu.lignes);
+    return lu;
+}
 
 // The files read in their order. Below a few dozen files, or on one processor, they are read
 // here; otherwise helper threads take the next file to read as they finish one, this thread
 // reading too and reporting the progress.
-std::vector<Lu> lisDossiers(const QDir &dir, const std::vector<const Liste *> &aLire,
+std::vector<Lu> lisDossiers(const QString &dossiers, const std::vector<const FichierDossier *> &aLire, qint64 maintenant,
                             const TableDocuments::Avancement &avancement)
 {
     const int total = int(aLire.size());
     std::vector<Lu> lus(aLire.size());
+    const int dossier = open(QFile::encodeName(dossiers).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::atomic<int> suivant{0};
     std::atomic<int> faits{0};
     int rapporte = 0;
     const auto lisLesSuivants = [&](bool rapporteur) {
         for (int i; (i = suivant.fetch_add(1)) < total;) {
-            lus[size_t(i)].complet = TableDocuments::lisDossier(dir.filePath(aLire[size_t(i)]->nom), lus[size_t(i)].lignes);
+            lus[size_t(i)] = lisFichierDossier(dossier, *aLire[size_t(i)], maintenant);
             const int n = faits.fetch_add(1) + 1;
             if (rapporteur && avancement)
                 avancement(rapporte = n, total);
@@ -181,204 +206,190 @@ std::vector<Lu> lisDossiers(const QDir &dir, const std::vector<const Liste *> &a
     lisLesSuivants(true);
     for (std::thread &t : threads)
         t.join();
+    if (dossier >= 0)
+        close(dossier);
     // The helpers may have finished the last files after this thread's last report.
     if (avancement && rapporte < total)
         avancement(total, total);
     return lus;
 }
 
-} // namespace
-
-TableSnapshot TableDocuments::vide()
+// The buffers of the old table that hold the rows kept: those of the dossiers read again
+// would otherwise pile up, update after update, in a table kept open.
+QList<QByteArray> octetsGardes(const QList<QByteArray> &octets, const std::vector<Ligne> &anciennes, const std::vector<FichierDossier> &fichiers)
 {
-    TableSnapshot t;
-    t.entetes = {QStringLiteral("Etat"), QStringLiteral("Fichier"), QStringLiteral("Civilite"), QStringLiteral("Client"),
-                 QStringLiteral("Position"), QStringLiteral("Titre"), QStringLiteral("Numero"), QStringLiteral("Date"),
-                 QStringLiteral("Type"), QStringLiteral("TotalHT"), QStringLiteral("TauxTVA"), QStringLiteral("MontantTVA"),
-                 QStringLiteral("TotalTTC"), QStringLiteral("Retenu"), QStringLiteral("FichierModifie"),
-                 QStringLiteral("FichierTaille")};
-    t.largeurs = QList<int>(NombreColonnes, 64);
-    return t;
+    std::vector<std::pair<quintptr, qsizetype>> debuts;
+    for (qsizetype i = 0; i < octets.size(); ++i)
+        debuts.emplace_back(quintptr(octets[i].constData()), i);
+    std::sort(debuts.begin(), debuts.end());
+    std::vector<bool> garde(size_t(octets.size()), false);
+    for (const FichierDossier &f : fichiers) {
+        if (!f.connu)
+            continue;
+        const quintptr cellule = quintptr(anciennes[size_t(f.connu->debut)][Col::Fichier].data());
+        const auto it = std::upper_bound(debuts.begin(), debuts.end(), std::make_pair(cellule, octets.size()));
+        if (it != debuts.begin())
+            garde[size_t(std::prev(it)->second)] = true;
+    }
+    QList<QByteArray> gardes;
+    for (qsizetype i = 0; i < octets.size(); ++i)
+        if (garde[size_t(i)])
+            gardes.append(octets[i]);
+    return gardes;
 }
 
-double TableDocuments::nombre(QStringView cellule)
+// The same cells, a row of the same file.
+bool memeFichier(const Ligne &a, const Ligne &b)
 {
-    char tampon[64];
-    const qsizetype n = cellule.size();
-    if (n >= qsizetype(sizeof tampon))
-        return cellule.toDouble();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = cellule[i].unicode();
-        if (c > 127)
-            return 0;
-        tampon[i] = char(c);
-    }
+    return a[Col::Fichier] == b[Col::Fichier];
+}
+
+} // namespace
+
+QStringList TableDocuments::entetes()
+{
+    return {QStringLiteral("Etat"), QStringLiteral("Fichier"), QStringLiteral("Civilite"), QStringLiteral("Client"),
+            QStringLiteral("Position"), QStringLiteral("Titre"), QStringLiteral("Numero"), QStringLiteral("Date"),
+            QStringLiteral("Type"), QStringLiteral("TotalHT"), QStringLiteral("TauxTVA"), QStringLiteral("MontantTVA"),
+            QStringLiteral("TotalTTC"), QStringLiteral("Retenu"), QStringLiteral("FichierModifie"),
+            QStringLiteral("FichierTaille"), QStringLiteral("FichierChange"), QStringLiteral("FichierNoeud")};
+}
+
+bool TableDocuments::operator==(const TableDocuments &autre) const
+{
+    return m_lignes == autre.m_lignes;
+}
+
+double TableDocuments::nombre(QUtf8StringView cellule)
+{
+    if (cellule.size() >= 64)
+        return cellule.toString().toDouble();
     double v = 0;
-    const auto r = std::from_chars(tampon, tampon + n, v);
+    const auto r = std::from_chars(cellule.data(), cellule.data() + cellule.size(), v);
     return r.ec == std::errc() ? v : 0;
 }
 
-bool TableDocuments::estFichierDossier(const QString &nom)
+// The update of a table from the listing of its folder.
+class MiseAJourTable
 {
-    return nom.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && nom.contains(QLatin1String("###"))
-        && !nom.contains(QLatin1String("SANSNOM"));
+public:
+    static TableDocuments actualise(TableDocuments ancienne, ListeDossiers liste, const QString &dossiers,
+                                    TableDocuments::Rapport &rapport, const TableDocuments::Avancement &avancement, qint64 maintenant);
+};
+
+TableDocuments TableDocuments::actualise(TableDocuments ancienne, const QString &dossiers, Rapport &rapport,
+                                         const Avancement &avancement, qint64 maintenant)
+{
+    return MiseAJourTable::actualise(std::move(ancienne), listeDossiers(dossiers), dossiers, rapport, avancement, maintenant);
 }
 
-bool TableDocuments::lisDossier(const QString &chemin, QList<QStringList> &lignes)
+TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers liste, const QString &dossiers,
+                                         TableDocuments::Rapport &rapport, const TableDocuments::Avancement &avancement, qint64 maintenant)
 {
-    DocumentXml xml;
-    if (!xml.charge(chemin))
-        return false;
-    const QString nom = QFileInfo(chemin).fileName();
-    try {
-        const NoeudDossier dossier(xml);
-        const NoeudClient client = dossier.Client();
-        const QString civilite = client.Titre();
-        const QString nomClient = client.Nom();
-        const QString etat = client.Etat();
-        for (const NoeudDocument document : dossier.DocumentS()) {
-            // The date first: a document whose date does not read adds no row.
-            const QString date = serieDate(document);
-            const double ht = document.TotalHT();
-            const double taux = document.TauxTVA();
-            const double tva = montants::arrondi(ht / 100 * taux);
-            QStringList l;
-            l.reserve(NombreColonnes);
-            l << QStringLiteral("C") << nom << civilite << nomClient << etat << document.Titre().trimmed() << document.Numero()
-              << date << document.TypeDoc() << texteNombre(ht) << texteNombre(taux) << texteNombre(tva) << texteNombre(tva + ht) << QString()
-              << QString() << QString();
-            lignes.append(l);
-        }
-    } catch (const ErreurDossier &) {
-        return false;
-    }
-    return true;
-}
-
-TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QString &dossiers, Rapport &rapport,
-                                       const Avancement &avancement)
-{
+    std::vector<FichierDossier> &fichiers = liste.fichiers;
     rapport = {};
-    TableSnapshot table = vide();
+    if (maintenant < 0)
+        maintenant = QDateTime::currentMSecsSinceEpoch();
 
-    // The old table is only a cache: one of another shape is ignored. The rows of one file
-    // follow one another: the file is looked up once per run of rows.
-    QHash<QString, Connu> connus;
-    if (ancienne.entetes == table.entetes) {
-        connus.reserve(ancienne.lignes.size() / 2);
-        Connu *c = nullptr;
-        const QString *precedent = nullptr;
-        for (int i = 0; i < ancienne.lignes.size(); ++i) {
-            const QStringList &l = ancienne.lignes[i];
-            if (l.size() != NombreColonnes)
-                continue;
-            if (!precedent || *precedent != l[Fichier]) {
-                precedent = &l[Fichier];
-                c = &connus[l[Fichier]];
-                bool ok = false, ok2 = false;
-                c->modifie = l[FichierModifie].toLongLong(&ok);
-                c->taille = l[FichierTaille].toLongLong(&ok2);
-                if (!ok || !ok2)
-                    c->modifie = -1;
-            }
-            c->lignes.append(i);
-        }
+    // The rows of each file of the old table, which follow one another, and the empreinte
+    // they were read with (none: read again).
+    std::unordered_map<std::string_view, Connu> connus;
+    connus.reserve(size_t(ancienne.size() / 2));
+    const std::vector<Ligne> &anciennes = ancienne.m_lignes;
+    for (size_t i = 0; i < anciennes.size();) {
+        const size_t debut = i;
+        while (++i < anciennes.size() && memeFichier(anciennes[i], anciennes[debut])) {}
+        const auto [c, nouveau] = connus.try_emplace(enOctets(anciennes[debut][Col::Fichier]));
+        c->second.debut = qsizetype(debut);
+        c->second.nombre = qsizetype(i - debut);
+        // A file met twice in the table: read again rather than guessed.
+        c->second.empreinte = nouveau ? empreinteLue(anciennes[debut]) : std::nullopt;
     }
 
-    QList<Liste> fichiers = listeDossiers(dossiers);
-    int aLire = 0;
-    for (Liste &f : fichiers) {
+    std::vector<const FichierDossier *> aLire;
+    // Nothing to read and every old row in its place: the old table is the new one.
+    qsizetype enPlace = 0;
+    for (FichierDossier &f : fichiers) {
         const auto it = connus.find(f.nom);
-        if (it == connus.end()) {
-            ++aLire;
-            continue;
+        if (it != connus.end()) {
+            it->second.liste = true;
+            if (it->second.empreinte == f.empreinte) {
+                f.connu = &it->second;
+                enPlace = enPlace == it->second.debut ? enPlace + it->second.nombre : -1;
+                continue;
+            }
         }
-        it->liste = true;
-        if (it->modifie >= 0 && it->modifie == f.modifie && it->taille == f.taille)
-            f.connu = &*it;
-        else
-            ++aLire;
+        aLire.push_back(&f);
     }
     rapport.fichiers = int(fichiers.size());
+    for (const auto &[nom, connu] : connus)
+        rapport.retires += !connu.liste;
+    if (aLire.empty() && enPlace == ancienne.size()) {
+        rapport.reutilises = rapport.fichiers;
+        return ancienne;
+    }
 
     // The files to read are read first, on several threads when there are many: each file is
     // read on its own, and the reading is nearly all of a fresh table.
-    std::vector<const Liste *> aLireListe;
-    aLireListe.reserve(size_t(aLire));
-    for (const Liste &f : std::as_const(fichiers))
-        if (!f.connu)
-            aLireListe.push_back(&f);
-    const std::vector<Lu> lus = lisDossiers(QDir(dossiers), aLireListe, avancement);
+    std::vector<Lu> lus = lisDossiers(dossiers, aLire, maintenant * 1'000'000, avancement);
 
     // The new table equals the old one when each of its rows is the old row of the same
     // place: then nothing is written back.
-    bool identique = ancienne.entetes == table.entetes && ancienne.largeurs == table.largeurs;
+    TableDocuments table;
+    table.m_octets = octetsGardes(ancienne.m_octets, anciennes, fichiers);
+    table.m_lignes.reserve(anciennes.size() + aLire.size());
+    bool identique = true;
     auto lu = lus.begin();
-    for (const Liste &f : std::as_const(fichiers)) {
+    for (const FichierDossier &f : std::as_const(fichiers)) {
         if (f.connu) {
             ++rapport.reutilises;
-            for (int i : f.connu->lignes) {
-                identique = identique && i == table.lignes.size();
-                table.lignes.append(ancienne.lignes[i]);
-            }
+            identique = identique && f.connu->debut == table.size();
+            table.m_lignes.insert(table.m_lignes.end(), anciennes.begin() + f.connu->debut,
+                                  anciennes.begin() + f.connu->debut + f.connu->nombre);
             continue;
         }
-        QList<QStringList> lignes = std::move(lu->lignes);
-        const bool complet = lu->complet;
-        ++lu;
         ++rapport.relus;
-        if (!complet)
-            rapport.erreurs.append(messageCorrompu(f.nom));
-        if (lignes.isEmpty() && complet) {
-            QStringList v(NombreColonnes);
-            v[Etat] = QStringLiteral("V");
-            v[Fichier] = f.nom;
-            lignes.append(v);
+        if (!lu->complet)
+            rapport.erreurs.append(messageCorrompu(QString::fromUtf8(f.nom.data(), qsizetype(f.nom.size()))));
+        for (const Ligne &l : lu->lignes.m_lignes) {
+            const qsizetype i = table.size();
+            identique = identique && size_t(i) < anciennes.size() && anciennes[size_t(i)] == l;
+            table.m_lignes.push_back(l);
         }
-        const auto avant = connus.constFind(f.nom);
-        identique = identique && (avant == connus.cend() ? 0 : avant->lignes.size()) == lignes.size();
-        const QString modifie = complet ? QString::number(f.modifie) : QString();
-        const QString taille = complet ? QString::number(f.taille) : QString();
-        for (qsizetype j = 0; j < lignes.size(); ++j) {
-            QStringList &l = lignes[j];
-            l[FichierModifie] = modifie;
-            l[FichierTaille] = taille;
-            identique = identique && avant->lignes[j] == table.lignes.size() && ancienne.lignes[avant->lignes[j]] == l;
-            table.lignes.append(std::move(l));
-        }
+        table.m_octets.append(lu->lignes.m_octets);
+        ++lu;
     }
-    for (const Connu &c : std::as_const(connus))
-        rapport.retires += !c.liste;
-    rapport.modifie = !identique || table.lignes.size() != ancienne.lignes.size();
+    rapport.modifie = !identique || table.m_lignes.size() != anciennes.size();
     return table;
 }
 
-TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
-                                              QString *erreurEcriture)
+TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                                QString *erreurEcriture, qint64 maintenant)
 {
     std::future<QString> ecriture;
-    TableSnapshot table = actualiseFichier(dossiers, rapport, avancement, ecriture);
+    TableDocuments table = actualiseFichier(dossiers, rapport, avancement, ecriture, maintenant);
     const QString erreur = ecriture.get();
     if (erreurEcriture)
         *erreurEcriture = erreur;
     return table;
 }
 
-TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
-                                              std::future<QString> &ecriture)
+TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                                std::future<QString> &ecriture, qint64 maintenant)
 {
     const QString chemin = QDir(dossiers).filePath(nomFichier());
-    // Missing or damaged: rebuilt from the dossiers, which are the truth.
-    const std::optional<TableSnapshot> ancienne = lisTable(dossiers);
-    TableSnapshot table = actualise(ancienne.value_or(TableSnapshot()), dossiers, rapport, avancement);
-    if (rapport.modifie || !ancienne) {
-        // The copy shares its rows with the caller's table; both are let go on the thread.
-        ecriture = std::async(std::launch::async, [chemin, source = table]() mutable {
+    // The folder is listed while the table is read: both take as long.
+    std::future<ListeDossiers> liste = std::async(std::launch::async, [&dossiers] { return listeDossiers(dossiers); });
+    // Missing, damaged or of other columns: rebuilt from the dossiers, which are the truth.
+    std::optional<TableDocuments> ancienne = lisTable(dossiers);
+    const bool relue = ancienne.has_value();
+    TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), liste.get(), dossiers, rapport,
+                                                     avancement, maintenant);
+    if (rapport.modifie || !relue) {
+        // The rows are copied for the thread; the bytes they view are shared.
+        ecriture = std::async(std::launch::async, [chemin, copie = table]() {
             QString erreur;
-            {
-                const TableSnapshot pliee = plie(std::exchange(source, {}));
-                pliee.ecrire(chemin, &erreur);
-            }
+            writeFileAtomically(chemin, copie.serialise(), &erreur);
             return erreur;
         });
     } else {
@@ -389,13 +400,49 @@ TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport 
     return table;
 }
 
-std::optional<TableSnapshot> TableDocuments::lisTable(const QString &dossiers)
+std::optional<TableDocuments> TableDocuments::lisTable(const QString &dossiers)
 {
     const QString chemin = QDir(dossiers).filePath(nomFichier());
-    if (!QFile::exists(chemin))
+    QByteArray octets;
+    if (!QFile::exists(chemin) || !readWholeFile(chemin, octets))
         return std::nullopt;
-    std::optional<TableSnapshot> t = TableSnapshot::lire(chemin);
-    if (t)
-        deplie(*t);
+    TableDocuments t;
+    size_t lignes = 0;
+    for (const char *p = octets.cbegin(); (p = static_cast<const char *>(std::memchr(p, '\n', size_t(octets.cend() - p)))); ++p)
+        ++lignes;
+    t.m_lignes.reserve(lignes);
+    TableSnapshot forme;
+    const bool lu = TableSnapshot::parcourt(octets, chemin, forme, [&t, &octets](TableSnapshot::Cellules cellules) {
+        if (cellules.size() != size_t(NombreColonnes))
+            return;
+        Ligne l(octets.constData());
+        for (int c = 0; c < NombreColonnes; ++c)
+            l.fixe(c, cellules[size_t(c)]);
+        // The dossier's cells come from the row above when left empty.
+        if (cellules[Fichier].isEmpty() && !t.m_lignes.empty())
+            for (int c : colonnesDuDossier)
+                l.m_cellules[size_t(c)] = t.m_lignes.back().m_cellules[size_t(c)];
+        t.m_lignes.push_back(l);
+    });
+    if (!lu || forme.entetes != entetes())
+        return std::nullopt;
+    t.m_octets.append(octets);
     return t;
 }
+
+QByteArray TableDocuments::serialise() const
+{
+    EcritureTable e(entetes(), QList<int>(NombreColonnes, 64), size() * 160);
+    std::array<QUtf8StringView, NombreColonnes> cellules;
+    for (size_t i = 0; i < m_lignes.size(); ++i) {
+        const bool premiere = i == 0 || !memeFichier(m_lignes[i], m_lignes[i - 1]);
+        for (int c = 0; c < NombreColonnes; ++c)
+            cellules[size_t(c)] = m_lignes[i][c];
+        if (!premiere)
+            for (int c : colonnesDuDossier)
+                cellules[size_t(c)] = {};
+        e.ajouteLigne(cellules);
+    }
+    return e.termine();
+}
+

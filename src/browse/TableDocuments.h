@@ -1,30 +1,39 @@
 #pragma once
-#include "core/TableSnapshot.h"
-
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
+#include <array>
 #include <functional>
 #include <future>
 #include <optional>
+#include <vector>
 
 // The document table "StatsORV.dtx" of the dossier folder: one row per document of every
 // dossier, on which the searches and statistics run. It is kept between runs and brought up
 // to date from the dossier files: the rows of a file that has not changed since it was read
 // are kept, a changed or new file is read again, the rows of a vanished file go.
 //
-// Besides the document cells each row carries the modification time and size of its file,
-// so that a file is recognised as unchanged without reading it. A dossier holding no
-// document keeps one row of state "V" for the same reason; searches skip it.
+// Besides the document cells each row carries what identifies the state of its file: its
+// modification and change times, size and inode, so that a file is recognised as unchanged
+// without reading it. The change time and the inode catch a dossier saved again with the
+// same size within one tick of a coarse clock (FAT, some network shares), since every write
+// and every atomic save moves them; and a file read within a few seconds of its last change
+// is read again at the next update, in case it changes again within that same tick. A dossier
+// holding no document keeps one row of state "V" for the same reason; searches skip it.
 //
-// In the file, the cells that describe the dossier rather than the document (file name,
-// client, dossier state, file time and size) are written on the first row of each dossier
-// only; the rows that follow leave them empty and get them back when the table is read.
-// Reading the table is most of a search, and this spares a third of its cells.
+// The table is held as bytes: each cell is a UTF-8 view into the table file read or into the
+// texts of the dossiers read since, never a string of its own, so that reading a table of
+// fifty thousand rows costs little more than reading its file. In the file, the cells that
+// describe the dossier rather than the document (file name, client, dossier state, file
+// identity) are written on the first row of each dossier only; the rows that follow leave
+// them empty and get them back when the table is read.
 class TableDocuments
 {
 public:
     enum Colonne {
-        Etat,        // "C" current, "S" stale while building, "V" dossier without document
+        Etat,        // "C" current, "V" dossier without document
         Fichier,     // dossier file name, without folder
         Civilite,
         Client,
@@ -37,10 +46,47 @@ public:
         TauxTVA,
         MontantTVA,  // TotalHT / 100 x TauxTVA rounded to cents
         TotalTTC,    // MontantTVA + TotalHT, not rounded again
-        Retenu,      // "O" kept by the last search, "N" excluded
-        FichierModifie,  // milliseconds since 1970 (UTC); empty when the file was not read whole
+        Retenu,      // the search flag of the file format, always written empty: a search keeps its own list
+        FichierModifie,  // nanoseconds since 1970 (UTC); empty when the file was not read whole
         FichierTaille,
+        FichierChange,   // change time, nanoseconds; empty when the file is to be read again
+        FichierNoeud,    // inode
         NombreColonnes
+    };
+    // Cells of the dossier rather than the document: written on its first row only.
+    static constexpr std::array<Colonne, 8> colonnesDuDossier{Fichier, Civilite, Client, Position,
+                                                              FichierModifie, FichierTaille, FichierChange, FichierNoeud};
+
+    // One row: its cells, views into the bytes of the table.
+    class Ligne
+    {
+    public:
+        QUtf8StringView operator[](int colonne) const
+        {
+            const Cellule &c = m_cellules[size_t(colonne)];
+            return QUtf8StringView(m_base + c.debut, c.taille);
+        }
+        // The same cells.
+        bool operator==(const Ligne &autre) const;
+
+    private:
+        friend class TableDocuments;
+        friend class ConstructionLignes;
+        // Where a cell sits in the bytes of its row: offsets of 32 bits halve the size of the
+        // rows, and so the memory a search touches.
+        struct Cellule
+        {
+            quint32 debut = 0;
+            quint32 taille = 0;
+        };
+        explicit Ligne(const char *base = nullptr) : m_base(base) {}
+        void fixe(int colonne, QUtf8StringView texte)
+        {
+            m_cellules[size_t(colonne)] = texte.isEmpty() ? Cellule{} : Cellule{quint32(texte.data() - m_base), quint32(texte.size())};
+        }
+
+        const char *m_base;
+        std::array<Cellule, NombreColonnes> m_cellules{};
     };
 
     struct Rapport
@@ -59,39 +105,48 @@ public:
     using Avancement = std::function<void(qint64 fait, qint64 total)>;
 
     static QString nomFichier() { return QStringLiteral("StatsORV.dtx"); }
+    static QStringList entetes();
 
-    // An empty table: header and widths, no row.
-    static TableSnapshot vide();
+    const std::vector<Ligne> &lignes() const { return m_lignes; }
+    qsizetype size() const { return qsizetype(m_lignes.size()); }
+    // One cell as a text, for tests and messages.
+    QString texte(qsizetype ligne, Colonne colonne) const { return m_lignes[size_t(ligne)][colonne].toString(); }
+    // The same cells in the same order.
+    bool operator==(const TableDocuments &autre) const;
 
     // The table brought up to date from the dossier files of the folder, starting from
     // `ancienne` (a table of this kind, or empty). Rows are grouped per file, files in name
-    // order, documents in dossier order.
-    static TableSnapshot actualise(const TableSnapshot &ancienne, const QString &dossiers, Rapport &rapport,
-                                   const Avancement &avancement = {});
+    // order, documents in dossier order. `maintenant` is the time the files are compared
+    // with (milliseconds since 1970, UTC; -1: the clock).
+    static TableDocuments actualise(TableDocuments ancienne, const QString &dossiers, Rapport &rapport,
+                                    const Avancement &avancement = {}, qint64 maintenant = -1);
 
-    // The same on the table file of the folder: reads it (missing or damaged: a full
-    // rebuild), brings it up to date and writes it back when it changed. The table is
-    // returned even when it cannot be written; erreurEcriture then holds the French message.
-    static TableSnapshot actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement = {},
-                                          QString *erreurEcriture = nullptr);
+    // The same on the table file of the folder: reads it (missing, damaged or of other
+    // columns: a full rebuild), brings it up to date and writes it back when it changed. The
+    // table is returned even when it cannot be written; erreurEcriture then holds the French
+    // message.
+    static TableDocuments actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement = {},
+                                           QString *erreurEcriture = nullptr, qint64 maintenant = -1);
     // The same, the table file being written on a thread of its own while the caller goes on
     // with the table. `ecriture` gives the French message of a failed write, or an empty text;
     // the file is whole once it is given (or once `ecriture` is destroyed).
-    static TableSnapshot actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
-                                          std::future<QString> &ecriture);
+    static TableDocuments actualiseFichier(const QString &dossiers, Rapport &rapport, const Avancement &avancement,
+                                           std::future<QString> &ecriture, qint64 maintenant = -1);
 
-    // The table file of the folder with every row whole; nullopt when it is missing or
-    // damaged.
-    static std::optional<TableSnapshot> lisTable(const QString &dossiers);
-
-    // The rows of one dossier file. False when the file could not be read whole: lignes then
-    // holds the rows of the documents read before the fault.
-    static bool lisDossier(const QString &chemin, QList<QStringList> &lignes);
+    // The table file of the folder with every row whole; nullopt when it is missing, damaged
+    // or of other columns.
+    static std::optional<TableDocuments> lisTable(const QString &dossiers);
+    // The bytes of the table file.
+    QByteArray serialise() const;
 
     // A number cell of the table ("1234.5", "45397.4375"); 0 when it holds none. Quicker than
     // QString::toDouble, which matters on every row of every search.
-    static double nombre(QStringView cellule);
+    static double nombre(QUtf8StringView cellule);
 
-    // Dossier files taken into the table: "*.xml" holding "###" and not "SANSNOM".
-    static bool estFichierDossier(const QString &nom);
+private:
+    friend class ConstructionLignes;
+    friend class MiseAJourTable;
+    std::vector<Ligne> m_lignes;
+    // The bytes the cells are views into.
+    QList<QByteArray> m_octets;
 };

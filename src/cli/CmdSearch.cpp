@@ -182,11 +182,12 @@ void imprime(const ResultatRecherche &r, FormatSortie format)
 }
 
 // The search on the table, its workbook when asked, and its printing; the exit status.
-int cherche(TableSnapshot &table, const CriteresRecherche &criteres, const QHash<QString, QString> &options, FormatSortie format)
+int cherche(const TableDocuments &table, const CriteresRecherche &criteres, const QHash<QString, QString> &options, FormatSortie format)
 {
-    if (Recherche(criteres).applique(table) == 0)
+    const QList<qsizetype> retenues = Recherche(criteres).retenues(table);
+    if (retenues.isEmpty())
         return echec(QStringLiteral("Aucun document ne correspond à ces critères"));
-    const ResultatRecherche resultat = Recherche::resultat(table, TDMFonction::instance().ColonnesResultat, criteres.colonnes);
+    const ResultatRecherche resultat = Recherche::resultat(table, retenues, TDMFonction::instance().ColonnesResultat, criteres.colonnes);
 
     if (options.contains(QStringLiteral("-o"))) {
         QString erreur;
@@ -230,9 +231,7 @@ int search(const QStringList &arguments)
     TableDocuments::Rapport rapport;
     // The table file is written while the search runs.
     std::future<QString> ecritureTable;
-    // Kept until the process ends: freeing its half million cells one by one would cost a
-    // tenth of the whole search, for nothing.
-    static TableSnapshot &table = *new TableSnapshot;
+    TableDocuments table;
     {
         Progression progression(QStringLiteral("Lecture des dossiers"));
         table = TableDocuments::actualiseFichier(fonction.CheminDossiers, rapport,
@@ -280,6 +279,7 @@ const Commande::Enregistrement enregistrement({
         "Affiche les documents retenus puis le total TTC. Sans document retenu : « Aucun document ne\n"
         "correspond à ces critères » et le code de sortie 1. Un dossier illisible est signalé et ignoré."),
     search,
+    true,
 });
 
 } // namespace

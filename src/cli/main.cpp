@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 void aideGenerale()
@@ -23,6 +24,24 @@ void aideGenerale()
         o << "  " << c.nom.leftJustified(12) << ' ' << c.resume << '\n';
     o << "\n« ordival-cli COMMANDE --help » détaille une commande.\n";
 }
+// A GUI application, unless the command named draws nothing.
+std::unique_ptr<QCoreApplication> application(int &argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--data-root") {
+            ++i;
+            continue;
+        }
+        if (a.startsWith("-"))
+            continue;
+        for (const Commande &c : Commande::toutes())
+            if (c.nom == QLatin1String(a) && c.sansInterface)
+                return std::make_unique<QCoreApplication>(argc, argv);
+        break;
+    }
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -34,9 +53,9 @@ int main(int argc, char *argv[])
     // Fonts and PDF writing need a GUI application; the command line never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Ordival"));
-    QStringList args = app.arguments().mid(1);
+    const std::unique_ptr<QCoreApplication> app = application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Ordival"));
+    QStringList args = QCoreApplication::arguments().mid(1);
 
     TDMFonction::Options options;
     // CheminProgramme: the folder of the executable, where template/ and Docs/ live.

@@ -101,11 +101,12 @@ private slots:
         const QString dossiers = m_home->path() + QStringLiteral("/Dossiers/");
         copieFixtures(dossiers);
         TableDocuments::Rapport rapport;
-        TableSnapshot table = TableDocuments::actualise({}, dossiers, rapport);
+        const TableDocuments table = TableDocuments::actualise({}, dossiers, rapport);
         CriteresRecherche c;
         c.client = QStringLiteral("dupont");
-        QCOMPARE(Recherche(c).applique(table), 1);
-        const ResultatRecherche r = Recherche::resultat(table, m_fonction->ColonnesResultat,
+        const QList<qsizetype> retenues = Recherche(c).retenues(table);
+        QCOMPARE(retenues.size(), 1);
+        const ResultatRecherche r = Recherche::resultat(table, retenues, m_fonction->ColonnesResultat,
             {QStringLiteral("Numero du document"), QStringLiteral("Date"), QStringLiteral("Montant TTC"), QStringLiteral("Taux TVA"),
              QStringLiteral("Nom du client")});
         const QString xlsx = m_home->path() + QStringLiteral("/résultat.xlsx");

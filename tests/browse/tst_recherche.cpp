@@ -17,7 +17,7 @@ QDate jour(const char *texte)
 
 // A folder of dossiers covering every rule: names, states, titles, the three types, dates
 // around the turn of the year and at the edges of months, amounts that round.
-TableSnapshot tableDeTest(const QString &dossiers)
+TableDocuments tableDeTest(const QString &dossiers)
 {
     ecritFichier(dossiers + QStringLiteral("/DUPONT Jean###01-01-2023 10-00-00.xml"),
                  texteDossier(QStringLiteral("M."), QStringLiteral("DUPONT Jean"), QStringLiteral("Devis accepté"),
@@ -31,20 +31,23 @@ TableSnapshot tableDeTest(const QString &dossiers)
                                {QStringLiteral("FA"), QStringLiteral("F4"), QStringLiteral("Gouttières"), QStringLiteral("01/02/2024"), QStringLiteral("1 234,50"), QStringLiteral(" 10,00")},
                                {QStringLiteral("FA"), QStringLiteral("F5"), QStringLiteral("Ancien"), QStringLiteral("15/06/2022"), QStringLiteral("10")}}));
     TableDocuments::Rapport rapport;
-    const TableSnapshot t = TableDocuments::actualise({}, dossiers, rapport);
+    TableDocuments t = TableDocuments::actualise({}, dossiers, rapport);
     if (!rapport.erreurs.isEmpty())
         qWarning() << rapport.erreurs;
     return t;
 }
 
-QStringList numerosRetenus(TableSnapshot table, const CriteresRecherche &c, const QDate &aujourdhui)
+QStringList numerosRetenus(const TableDocuments &table, const CriteresRecherche &c, const QDate &aujourdhui)
 {
-    Recherche(c, aujourdhui).applique(table);
-    QStringList n;
-    for (const QStringList &l : std::as_const(table.lignes))
-        if (l[TableDocuments::Retenu] == QLatin1String("O"))
-            n << l[TableDocuments::Numero];
-    return n;
+    const Recherche recherche(c, aujourdhui);
+    QStringList n, uneParUne;
+    for (const qsizetype i : recherche.retenues(table))
+        n << table.texte(i, TableDocuments::Numero);
+    // Asked row by row, the search keeps the same rows.
+    for (qsizetype i = 0; i < table.size(); ++i)
+        if (recherche.retient(table.lignes()[size_t(i)]))
+            uneParUne << table.texte(i, TableDocuments::Numero);
+    return uneParUne == n ? n : QStringList{QStringLiteral("retient() garde"), uneParUne.join(QLatin1Char(','))};
 }
 
 CriteresRecherche tousTypes()
@@ -139,11 +142,11 @@ private slots:
     {
         CriteresRecherche c;
         c.client = QStringLiteral("dupont");
-        Recherche(c).applique(m_table);
+        const QList<qsizetype> retenues = Recherche(c).retenues(m_table);
         const QStringList colonnes{QStringLiteral("Montant TTC"), QStringLiteral("Date"), QStringLiteral("Taux TVA"),
                                    QStringLiteral("Numero du document"), QStringLiteral("Type de document"),
                                    QStringLiteral("Titre  du document"), QStringLiteral("Civilité")};
-        const ResultatRecherche r = Recherche::resultat(m_table, m_fonction->ColonnesResultat, colonnes);
+        const ResultatRecherche r = Recherche::resultat(m_table, retenues, m_fonction->ColonnesResultat, colonnes);
         QCOMPARE(r.table.entetes, (QStringList{"Mnt TTC", "Date", "Tx TVA", "N°", "Type doc.", "Titre", "Civ."}));
         QCOMPARE(r.definitions, (QList<int>{9, 3, 7, 4, 2, 5, 0}));
         QCOMPARE(r.table.largeurs, (QList<int>{80, 70, 80, 80, 70, 200, 60}));
@@ -161,7 +164,7 @@ private slots:
         QCOMPARE(montants::arrondi(r.totalTTC), 1477.94);
 
         // The total is the rows' total, even when its column is not shown.
-        const ResultatRecherche sans = Recherche::resultat(m_table, m_fonction->ColonnesResultat, {QStringLiteral("Nom du client")});
+        const ResultatRecherche sans = Recherche::resultat(m_table, retenues, m_fonction->ColonnesResultat, {QStringLiteral("Nom du client")});
         QCOMPARE(sans.table.entetes, QStringList{"Client"});
         QCOMPARE(montants::arrondi(sans.totalTTC), 1477.94);
     }
@@ -214,7 +217,7 @@ private slots:
         QCOMPARE(relue.item(1), autre);
         QCOMPARE(relue.trouve(QStringLiteral("Toutes")), 1);
         // The column order comes back exactly.
-        const ResultatRecherche r = Recherche::resultat(m_table, m_fonction->ColonnesResultat, relue.item(0).colonnes);
+        const ResultatRecherche r = Recherche::resultat(m_table, {}, m_fonction->ColonnesResultat, relue.item(0).colonnes);
         QCOMPARE(r.table.entetes, (QStringList{"Mnt TTC", "Titre", "Civ."}));
         QCOMPARE(relue.table().lignes[0][RecherchesSauvees::Colonnes],
                  QStringLiteral("\"Montant TTC\",\"Titre  du document\",\"Civilité\""));
@@ -273,7 +276,7 @@ private slots:
 private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TDMFonction> m_fonction;
-    TableSnapshot m_table;
+    TableDocuments m_table;
 };
 
 QTEST_GUILESS_MAIN(TestRecherche)

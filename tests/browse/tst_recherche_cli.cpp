@@ -2,6 +2,7 @@
 #include "DossiersTest.h"
 #include "TestEnv.h"
 #include "browse/RecherchesSauvees.h"
+#include "core/AtomicFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,6 +107,27 @@ private slots:
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
         QVERIFY(unzip.waitForFinished(20000));
         QVERIFY(unzip.readAllStandardOutput().contains("<v>2750</v>"));
+    }
+
+    // A dossier saved twice with the same size, its time given back as a coarse clock leaves
+    // it: the second search shows the new amount.
+    void dossierEnregistreDeuxFois()
+    {
+        const QString chemin = m_racine + QStringLiteral("/Ordival/Dossiers/MARTIN###01-12-2023 09-00-00.xml");
+        const auto remetHeure = [&] {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime(QDate(2024, 1, 5), QTime(10, 0, 2)), QFileDevice::FileModificationTime));
+        };
+        const QStringList montantsHT{"--client", "martin", "--format", "csv", "--columns", "Montant HT"};
+        remetHeure();
+        QCOMPARE(lance(montantsHT).sortie, QStringLiteral("HT\r\n2500.00\r\n99.99\r\n"));
+
+        QByteArray octets;
+        QVERIFY(readWholeFile(chemin, octets));
+        QVERIFY(ecritFichier(chemin, octets.replace("2 500", "7 500")));
+        remetHeure();
+        QCOMPARE(lance(montantsHT).sortie, QStringLiteral("HT\r\n7500.00\r\n99.99\r\n"));
     }
 
     void sansDossierDesDossiers()

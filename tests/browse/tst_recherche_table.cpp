@@ -1,10 +1,12 @@
 // The document table "StatsORV.dtx": what it reads from the dossier files, and how it is
-// brought up to date (unchanged files kept without reading, changed ones reread, vanished
-// ones dropped, unreadable ones reported and skipped).
+// brought up to date (unchanged files kept without reading, changed ones reread even when
+// their time and size stay the same, vanished ones dropped, unreadable ones reported and
+// skipped).
 #include "DossiersTest.h"
 #include "TestEnv.h"
 #include "browse/TableDocuments.h"
 #include "core/AtomicFile.h"
+#include "core/TableSnapshot.h"
 #include "core/UDmFonction.h"
 
 #include <QFileInfo>
@@ -16,25 +18,18 @@ namespace {
 
 using T = TableDocuments;
 
-QStringList colonne(const TableSnapshot &t, int c)
+QStringList colonne(const TableDocuments &t, T::Colonne c)
 {
     QStringList v;
-    for (const QStringList &l : t.lignes)
-        v << l.value(c);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        v << t.texte(i, c);
     return v;
 }
 
-// Rewrites a file with new bytes of the same length and gives it back its time, as a
-// program that does not touch the time would: the table must not notice.
-void remplaceEnDouce(const QString &chemin, QByteArray octets)
+// A time long after the files of the test were written: none of them counts as just changed.
+qint64 plusTard()
 {
-    const QDateTime heure = QFileInfo(chemin).lastModified();
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QCOMPARE(octets.size(), f.size());
-    f.write(octets);
-    QVERIFY(f.flush());
-    QVERIFY(f.setFileTime(heure, QFileDevice::FileModificationTime));
+    return QDateTime::currentMSecsSinceEpoch() + 3600 * 1000;
 }
 
 } // namespace
@@ -55,7 +50,7 @@ private slots:
     void contenu()
     {
         T::Rapport r;
-        const TableSnapshot t = T::actualise({}, m_dossiers, r);
+        const TableDocuments t = T::actualise({}, m_dossiers, r);
         // SANSNOM and files without "###" are not dossiers; the empty dossier keeps a "V" row.
         QStringList fichiers = colonne(t, T::Fichier);
         fichiers.removeDuplicates();
@@ -69,30 +64,75 @@ private slots:
             "Le fichier CASSE###02-02-2024 10-00-00.xml semble corrompu, il ne sera pas pris en compte dans les recherches",
             "Le fichier DEMI###03-03-2024 10-00-00.xml semble corrompu, il ne sera pas pris en compte dans les recherches"}));
 
-        const QStringList &f7 = t.lignes[2];
-        QCOMPARE(f7.size(), int(T::NombreColonnes));
-        QCOMPARE(f7[T::Fichier], QStringLiteral("DUPONT Jean###12-03-2024 10-22-33.xml"));
-        QCOMPARE(f7[T::Civilite], QStringLiteral("M."));
-        QCOMPARE(f7[T::Client], QStringLiteral("DUPONT Jean"));
-        QCOMPARE(f7[T::Position], QStringLiteral("Devis accepté"));
-        QCOMPARE(f7[T::Type], QStringLiteral("FA"));
-        QCOMPARE(f7[T::TotalHT].toDouble(), 1234.5);
-        QCOMPARE(f7[T::TauxTVA].toDouble(), 10.0);
-        QCOMPARE(f7[T::MontantTVA].toDouble(), 123.45);
-        QCOMPARE(f7[T::TotalTTC].toDouble(), 1357.95);
+        const auto f7 = [&t](T::Colonne c) { return t.texte(2, c); };
+        QCOMPARE(f7(T::Fichier), QStringLiteral("DUPONT Jean###12-03-2024 10-22-33.xml"));
+        QCOMPARE(f7(T::Civilite), QStringLiteral("M."));
+        QCOMPARE(f7(T::Client), QStringLiteral("DUPONT Jean"));
+        QCOMPARE(f7(T::Position), QStringLiteral("Devis accepté"));
+        QCOMPARE(f7(T::Type), QStringLiteral("FA"));
+        QCOMPARE(f7(T::TotalHT).toDouble(), 1234.5);
+        QCOMPARE(f7(T::TauxTVA).toDouble(), 10.0);
+        QCOMPARE(f7(T::MontantTVA).toDouble(), 123.45);
+        QCOMPARE(f7(T::TotalTTC).toDouble(), 1357.95);
         // 15/04/2024 10:30
-        QCOMPARE(f7[T::Date].toDouble(), numeroJour(QDate(2024, 4, 15)) + 10.5 / 24);
-        QCOMPARE(t.lignes[1][T::Titre], QStringLiteral("Rénovation cuisine"));
+        QCOMPARE(f7(T::Date).toDouble(), numeroJour(QDate(2024, 4, 15)) + 10.5 / 24);
+        QCOMPARE(t.texte(1, T::Titre), QStringLiteral("Rénovation cuisine"));
         // 99,99 at 20 % gives 19,998 of VAT: rounded to 20,00, and the total is not rounded again.
-        QCOMPARE(t.lignes[5][T::MontantTVA].toDouble(), 20.0);
-        QCOMPARE(t.lignes[5][T::TotalTTC].toDouble(), 119.99);
+        QCOMPARE(t.texte(5, T::MontantTVA).toDouble(), 20.0);
+        QCOMPARE(t.texte(5, T::TotalTTC).toDouble(), 119.99);
+    }
+
+    // Files the quick reading of the headers leaves to the whole tree (a comment, a CDATA
+    // section, markup in a value) give the same rows; their faults are told all the same.
+    void lectureParLArbre()
+    {
+        const QString dossiers = m_home->path() + QStringLiteral("/Arbre/");
+        QVERIFY(ecritFichier(dossiers + QStringLiteral("A###01-01-2024 10-00-00.xml"),
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- écrit à la main -->\n<Dossier>\n"
+                             "<Client><Nom>DUPONT<!-- fils --> &amp; Cie</Nom><Titre><![CDATA[M. & Mme]]></Titre></Client>\n"
+                             "<DocumentS><Titre>  Cuisine <b>neuve</b> </Titre><Numero>F-1</Numero><Date>01/02/2024</Date>"
+                             "<TypeDoc>FA</TypeDoc><TotalHT>1 000,50</TotalHT><TauxTVA>20</TauxTVA></DocumentS>\n</Dossier>\n"));
+        QVERIFY(ecritFichier(dossiers + QStringLiteral("B###01-01-2024 10-00-00.xml"),
+                             "<Dossier><Client><Nom>B</Nom></Client><DocumentS><Date>01/02/2024</Date><TypeDoc>DE</TypeDoc>"
+                             "<TotalHT>5</TotalHT></DocumentS><!-- coupé -->"));
+        T::Rapport r;
+        const TableDocuments t = T::actualise({}, dossiers, r);
+        QCOMPARE(t.size(), 1);
+        QCOMPARE(t.texte(0, T::Client), QStringLiteral("DUPONT & Cie"));
+        QCOMPARE(t.texte(0, T::Civilite), QStringLiteral("M. & Mme"));
+        QCOMPARE(t.texte(0, T::Titre), QStringLiteral("Cuisine"));
+        QCOMPARE(t.texte(0, T::TotalTTC).toDouble(), 1200.6);
+        QCOMPARE(r.erreurs, QStringList{"Le fichier B###01-01-2024 10-00-00.xml semble corrompu, il ne sera pas pris en compte dans les recherches"});
+    }
+
+    // Titles are trimmed of the blanks QString::trimmed knows, whichever way the file is read.
+    void titresSansBlancs_data()
+    {
+        QTest::addColumn<QString>("titre");
+        QTest::newRow("espaces et tabulations") << "\t  Cuisine neuve \r\n ";
+        QTest::newRow("espaces insécables") << QStringLiteral("\u00A0Cuisine\u202F\u00A0");
+        QTest::newRow("espaces typographiques") << QStringLiteral("\u3000\u2003Cuisine\u2009\u0085");
+        QTest::newRow("accent et emoji aux bouts") << QStringLiteral(" é Cuisine 😀 ");
+        QTest::newRow("que des blancs") << QStringLiteral(" \u00A0 ");
+    }
+    void titresSansBlancs()
+    {
+        QFETCH(QString, titre);
+        const QString dossiers = m_home->path() + QStringLiteral("/Titres/");
+        for (const QString &commentaire : {QString(), QStringLiteral("<!-- lu par l'arbre -->")})
+            QVERIFY(ecritFichier(dossiers + (commentaire.isEmpty() ? QStringLiteral("A") : QStringLiteral("B")) + QStringLiteral("###01-01-2024 10-00-00.xml"),
+                                 (QStringLiteral("<Dossier><DocumentS><Titre>") + titre + QStringLiteral("</Titre><Date>01/02/2024</Date></DocumentS>")
+                                  + commentaire + QStringLiteral("</Dossier>")).toUtf8()));
+        T::Rapport r;
+        const TableDocuments t = T::actualise({}, dossiers, r);
+        QCOMPARE(colonne(t, T::Titre), QStringList(2, titre.trimmed()));
     }
 
     void miseAJour()
     {
         T::Rapport r;
         QString erreur;
-        const TableSnapshot premiere = T::actualiseFichier(m_dossiers, r, {}, &erreur);
+        const TableDocuments premiere = T::actualiseFichier(m_dossiers, r, {}, &erreur, plusTard());
         QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
         QVERIFY(QFile::exists(m_dossiers + T::nomFichier()));
         QCOMPARE(*T::lisTable(m_dossiers), premiere);
@@ -101,25 +141,20 @@ private slots:
         QCOMPARE(brute->lignes[1][T::Client], QStringLiteral("DUPONT Jean"));
         QCOMPARE(brute->lignes[2][T::Client], QString());
         QCOMPARE(brute->lignes[2][T::Numero], QStringLiteral("F-0007"));
-        QCOMPARE(premiere.lignes[2][T::Client], QStringLiteral("DUPONT Jean"));
+        QCOMPARE(premiere.texte(2, T::Client), QStringLiteral("DUPONT Jean"));
 
         // Nothing changed: nothing read but the two faulty files, which are read every time
         // so that the fault is told again, and the file is left alone.
         const QDateTime ecrite = QFileInfo(m_dossiers + T::nomFichier()).lastModified();
         QTest::qWait(20);
-        QCOMPARE(T::actualiseFichier(m_dossiers, r), premiere);
+        QCOMPARE(T::actualiseFichier(m_dossiers, r, {}, nullptr, plusTard()), premiere);
         QCOMPARE(r.reutilises, 3);
         QCOMPARE(r.relus, 2);
         QCOMPARE(r.erreurs.size(), 2);
         QVERIFY(!r.modifie);
         QCOMPARE(QFileInfo(m_dossiers + T::nomFichier()).lastModified(), ecrite);
 
-        // Unchanged file (same time, same size): its rows are kept without reading it.
-        const QString martin = m_dossiers + QStringLiteral("MARTIN###01-12-2023 09-00-00.xml");
-        QByteArray octets;
-        QVERIFY(readWholeFile(martin, octets));
-        remplaceEnDouce(martin, QByteArray(octets).replace("Toiture", "TOITURE"));
-        // Changed file: read again.
+        // Unchanged file: its rows are kept without reading it. Changed file: read again.
         const QString dupont = m_dossiers + QStringLiteral("DUPONT Jean###12-03-2024 10-22-33.xml");
         QVERIFY(ecritFichier(dupont, texteDossier(QStringLiteral("M."), QStringLiteral("DUPONT Jean"), QStringLiteral("Facturé"),
                                                   {{QStringLiteral("FA"), QStringLiteral("F-0008"), QStringLiteral("Nouvelle"),
@@ -131,10 +166,11 @@ private slots:
                                           {{QStringLiteral("DE"), QStringLiteral("D-1"), QString(), QStringLiteral("02/05/2024"), QStringLiteral("1")}})));
 
         QList<qint64> avance;
-        const TableSnapshot t = T::actualiseFichier(m_dossiers, r, [&](qint64 fait, qint64 total) { avance << fait << total; });
+        const TableDocuments t = T::actualiseFichier(m_dossiers, r, [&](qint64 fait, qint64 total) { avance << fait << total; },
+                                                     nullptr, plusTard());
         QCOMPARE(colonne(t, T::Numero), (QStringList{"D-1", "F-0100", "F-0008", "F-0001", "F-0002"}));
-        QCOMPARE(t.lignes[3][T::Titre], QStringLiteral("Toiture"));
-        QCOMPARE(t.lignes[2][T::Position], QStringLiteral("Facturé"));
+        QCOMPARE(t.texte(3, T::Titre), QStringLiteral("Toiture"));
+        QCOMPARE(t.texte(2, T::Position), QStringLiteral("Facturé"));
         QCOMPARE(r.fichiers, 5);
         QCOMPARE(r.relus, 4);
         QCOMPARE(r.reutilises, 1);
@@ -147,7 +183,7 @@ private slots:
     void fichierDeTableAbime()
     {
         T::Rapport r;
-        const TableSnapshot juste = T::actualiseFichier(m_dossiers, r);
+        const TableDocuments juste = T::actualiseFichier(m_dossiers, r);
         // A damaged table is only a cache: rebuilt from the dossiers and rewritten.
         QVERIFY(ecritFichier(m_dossiers + T::nomFichier(), "OrdivalTable\t1\nW\nH\nR\tC\tfaux"));
         QCOMPARE(T::actualiseFichier(m_dossiers, r), juste);
@@ -182,15 +218,17 @@ private slots:
 
         T::Rapport r;
         QList<qint64> faits;
-        const TableSnapshot t = T::actualise({}, dossiers, r, [&](qint64 fait, qint64 total) {
+        const TableDocuments t = T::actualise({}, dossiers, r, [&](qint64 fait, qint64 total) {
             QCOMPARE(total, 150);
             faits << fait;
         });
         QCOMPARE(colonne(t, T::Numero), numeros);
-        for (const QStringList &l : t.lignes) {
-            QVERIFY(l[T::Fichier].startsWith(l[T::Client]));
-            if (l[T::Etat] == QLatin1String("C"))
-                QCOMPARE(l[T::TotalHT], QString::number(l[T::Client].mid(1).toInt()));
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QString client = t.texte(i, T::Client);
+            if (t.texte(i, T::Etat) == QLatin1String("V"))
+                continue;
+            QVERIFY(t.texte(i, T::Fichier).startsWith(client));
+            QCOMPARE(t.texte(i, T::TotalHT), QString::number(client.mid(1).toInt()));
         }
         QCOMPARE(r.erreurs, erreurs);
         QCOMPARE(r.relus, 150);
@@ -206,12 +244,12 @@ private slots:
     {
         T::Rapport r;
         std::future<QString> ecriture;
-        const TableSnapshot t = T::actualiseFichier(m_dossiers, r, {}, ecriture);
+        const TableDocuments t = T::actualiseFichier(m_dossiers, r, {}, ecriture, plusTard());
         QCOMPARE(ecriture.get(), QString());
         QCOMPARE(*T::lisTable(m_dossiers), t);
 
         // Nothing changed: nothing to write, and the writing is given at once.
-        T::actualiseFichier(m_dossiers, r, {}, ecriture);
+        T::actualiseFichier(m_dossiers, r, {}, ecriture, plusTard());
         QVERIFY(!r.modifie);
         QCOMPARE(ecriture.wait_for(std::chrono::seconds(0)), std::future_status::ready);
         QCOMPARE(ecriture.get(), QString());
@@ -220,8 +258,96 @@ private slots:
         QVERIFY(QFile::remove(m_dossiers + T::nomFichier()));
         QVERIFY(QDir().mkpath(m_dossiers + T::nomFichier()));
         QString erreur;
-        QCOMPARE(T::actualiseFichier(m_dossiers, r, {}, &erreur), t);
+        QCOMPARE(T::actualiseFichier(m_dossiers, r, {}, &erreur, plusTard()), t);
         QVERIFY(!erreur.isEmpty());
+    }
+
+    // A dossier saved again with the same size and given back its old time, as a coarse
+    // clock (FAT, some network shares) leaves it after two saves within one tick: read again,
+    // whether it was rewritten where it stands or replaced by a new file as the program saves.
+    void memeTailleMemeHeure_data()
+    {
+        QTest::addColumn<bool>("nouveauFichier");
+        QTest::newRow("réécrit sur place") << false;
+        QTest::newRow("remplacé par un nouveau fichier") << true;
+    }
+    void memeTailleMemeHeure()
+    {
+        QFETCH(bool, nouveauFichier);
+        const QString chemin = m_dossiers + QStringLiteral("MARTIN###01-12-2023 09-00-00.xml");
+        // A time to the second, as a coarse clock gives it.
+        const QDateTime heure(QDate(2024, 1, 5), QTime(10, 0, 2));
+        const auto metHeure = [&] {
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(heure, QFileDevice::FileModificationTime));
+        };
+        metHeure();
+        T::Rapport r;
+        QCOMPARE(T::actualiseFichier(m_dossiers, r, {}, nullptr, plusTard()).texte(4, T::TotalHT), QStringLiteral("2500"));
+
+        QByteArray octets;
+        QVERIFY(readWholeFile(chemin, octets));
+        QVERIFY(octets.contains("2 500"));
+        octets.replace("2 500", "7 500");
+        if (nouveauFichier) {
+            QVERIFY(ecritFichier(chemin + QStringLiteral(".tmp"), octets));
+            QVERIFY(QFile::remove(chemin));
+            QVERIFY(QFile::rename(chemin + QStringLiteral(".tmp"), chemin));
+        } else {
+            QVERIFY(ecritFichier(chemin, octets));
+        }
+        metHeure();
+        QCOMPARE(QFileInfo(chemin).lastModified(), heure);
+
+        const TableDocuments t = T::actualiseFichier(m_dossiers, r, {}, nullptr, plusTard());
+        QCOMPARE(t.texte(4, T::TotalHT), QStringLiteral("7500"));
+        QCOMPARE(r.reutilises, 2);
+        QVERIFY(r.modifie);
+    }
+
+    // A file read within seconds of its last change is read again at the next update, in case
+    // it changes again within the same tick of a coarse clock; once older, it is kept.
+    void fichierRecent()
+    {
+        const QString dossiers = m_home->path() + QStringLiteral("/Recents/");
+        for (const char *nom : {"A###01-01-2024 10-00-00.xml", "B###01-01-2024 10-00-00.xml"})
+            QVERIFY(ecritFichier(dossiers + QString::fromLatin1(nom),
+                                 texteDossier(QString(), QStringLiteral("X"), QString(),
+                                              {{QStringLiteral("FA"), QStringLiteral("F"), QString(), QStringLiteral("02/01/2024"), QStringLiteral("1")}})));
+        const qint64 ecrits = QDateTime::currentMSecsSinceEpoch();
+        T::Rapport r;
+        T::actualiseFichier(dossiers, r, {}, nullptr, ecrits + 1000);
+        QCOMPARE(r.relus, 2);
+        T::actualiseFichier(dossiers, r, {}, nullptr, ecrits + 1000);
+        QCOMPARE(r.relus, 2);
+        QVERIFY(!r.modifie);
+        T::actualiseFichier(dossiers, r, {}, nullptr, ecrits + 60000);
+        QCOMPARE(r.relus, 2);
+        QVERIFY(r.modifie);
+        T::actualiseFichier(dossiers, r, {}, nullptr, ecrits + 60000);
+        QCOMPARE(r.relus, 0);
+        QCOMPARE(r.reutilises, 2);
+    }
+
+    // The table of the previous release (sixteen columns, without the change time and the
+    // inode) is read, every dossier read again, and the table rewritten with the new columns.
+    void tableDeLaVersionPrecedente()
+    {
+        TableSnapshot ancienne;
+        ancienne.entetes = T::entetes().mid(0, T::FichierChange);
+        ancienne.largeurs = QList<int>(ancienne.entetes.size(), 64);
+        ancienne.lignes = {{"C", "MARTIN###01-12-2023 09-00-00.xml", "", "MARTIN", "", "Vieux", "F-0001", "45000", "FA", "1", "20",
+                            "0.2", "1.2", "", "1700000000000", "900"}};
+        QVERIFY(ancienne.ecrire(m_dossiers + T::nomFichier()));
+        T::Rapport r;
+        const TableDocuments t = T::actualiseFichier(m_dossiers, r, {}, nullptr, plusTard());
+        QCOMPARE(r.relus, 5);
+        QCOMPARE(colonne(t, T::Numero), (QStringList{"F-0100", "D-0012", "F-0007", "S-0001", "F-0001", "F-0002", ""}));
+        const auto relue = TableSnapshot::lire(m_dossiers + T::nomFichier());
+        QVERIFY(relue);
+        QCOMPARE(relue->entetes, T::entetes());
+        QCOMPARE(*T::lisTable(m_dossiers), t);
     }
 
 private:
