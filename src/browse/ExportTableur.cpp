@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -91,6 +93,37 @@ private:
     lxw_format *m_date = nullptr;
 };
 
+// libxlsxwriter writes its numbers with printf, which follows the numeric locale: under a
+// French one every decimal would be written "34,4" and the workbook come out unreadable.
+// The writing runs under the C numeric locale, for this thread only.
+class NombresEnC
+{
+public:
+    NombresEnC()
+    {
+        // newlocale takes the copy over, unless it fails.
+        const locale_t copie = duplocale(LC_GLOBAL_LOCALE);
+        m_c = copie ? newlocale(LC_NUMERIC_MASK, "C", copie) : nullptr;
+        if (!m_c && copie)
+            freelocale(copie);
+        if (m_c)
+            m_avant = uselocale(m_c);
+    }
+    ~NombresEnC()
+    {
+        if (m_c) {
+            uselocale(m_avant);
+            freelocale(m_c);
+        }
+    }
+    NombresEnC(const NombresEnC &) = delete;
+    NombresEnC &operator=(const NombresEnC &) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_avant = nullptr;
+};
+
 bool echec(QString *erreur, const QString &chemin, const char *raison)
 {
     if (erreur)
@@ -111,6 +144,7 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
     const QString temporaire = dossier.filePath(QStringLiteral("export.xlsx"));
     const qint64 total = table.lignes.size() + (table.entetes.isEmpty() ? 0 : 1) + 1;
     {
+        const NombresEnC nombres;
         Classeur classeur(QFile::encodeName(temporaire));
         if (!classeur.valide())
             return echec(erreur, chemin, "classeur impossible à créer");
