@@ -98,7 +98,7 @@ class ConstructionLignes
 public:
     ConstructionLignes(std::string_view nom, const Empreinte &e, bool recente)
     {
-        m_textes.reserve(1024);
+        m_textes.reserve(256);
         m_dossier.m_cellules[Col::Etat] = place("C");
         m_vide = place("V");
         ajoute(Col::Fichier, nom);
@@ -149,9 +149,9 @@ public:
             if (!complet)
                 for (int c : {Col::FichierModifie, Col::FichierTaille, Col::FichierChange, Col::FichierNoeud})
                     l.m_cellules[size_t(c)] = {};
-            t.m_lignes.push_back(l);
+            t.d->lignes.push_back(l);
         }
-        t.m_octets.append(m_textes);
+        t.d->octets.append(m_textes);
     }
 
 private:

@@ -69,19 +69,20 @@ struct Filtres
     }
 };
 
-// The text of a cell, made again only when the cell is another text than the last one.
+// The texts of a column's cells, each made once for the last few cells met: the cells of a
+// dossier repeat on each of its rows, and titles, types and rates repeat across rows.
 class Textes
 {
 public:
     template <class Fabrique>
     const QString &texte(QUtf8StringView cellule, Fabrique fabrique)
     {
-        if (!m_fait || cellule != m_cellule) {
-            m_cellule = cellule;
-            m_texte = fabrique(cellule);
-            m_fait = true;
-        }
-        return m_texte;
+        for (const Connu &c : m_connus)
+            if (c.cellule == cellule && c.fait)
+                return c.texte;
+        Connu &c = m_connus[m_suivant++ % m_connus.size()];
+        c = {cellule, fabrique(cellule), true};
+        return c.texte;
     }
     const QString &texte(QUtf8StringView cellule)
     {
@@ -89,9 +90,14 @@ public:
     }
 
 private:
-    QUtf8StringView m_cellule;
-    QString m_texte;
-    bool m_fait = false;
+    struct Connu
+    {
+        QUtf8StringView cellule;
+        QString texte;
+        bool fait = false;
+    };
+    std::array<Connu, 8> m_connus;
+    size_t m_suivant = 0;
 };
 
 } // namespace
@@ -233,32 +239,33 @@ ResultatRecherche Recherche::resultat(const TableDocuments &table, const QList<q
         }
     }
     // The texts of a dossier, of a type and of a rate are made once and shared by their rows.
-    Textes civilite, client, position, type, taux;
+    Textes civilite, client, position, titre, type, taux;
     r.table.lignes.reserve(retenues.size());
     for (const qsizetype i : retenues) {
         const TableDocuments::Ligne &ligne = table.lignes()[size_t(i)];
+        const double ttc = valeur(ligne[Col::TotalTTC]);
         QList<QVariant> cellules;
         cellules.reserve(r.definitions.size());
         for (int d : std::as_const(r.definitions)) {
             switch (d) {
-            case 0: cellules << civilite.texte(ligne[Col::Civilite]); break;
-            case 1: cellules << client.texte(ligne[Col::Client]); break;
-            case 2: cellules << type.texte(ligne[Col::Type], [](QUtf8StringView c) { return documents::nomType(c.toString()); }); break;
-            case 3: cellules << dateDuNumero(int(std::floor(valeur(ligne[Col::Date])))); break;
-            case 4: cellules << ligne[Col::Numero].toString(); break;
-            case 5: cellules << ligne[Col::Titre].toString(); break;
-            case 6: cellules << valeur(ligne[Col::TotalHT]); break;
+            case 0: cellules.emplaceBack(civilite.texte(ligne[Col::Civilite])); break;
+            case 1: cellules.emplaceBack(client.texte(ligne[Col::Client])); break;
+            case 2: cellules.emplaceBack(type.texte(ligne[Col::Type], [](QUtf8StringView c) { return documents::nomType(c.toString()); })); break;
+            case 3: cellules.emplaceBack(dateDuNumero(int(std::floor(valeur(ligne[Col::Date]))))); break;
+            case 4: cellules.emplaceBack(ligne[Col::Numero].toString()); break;
+            case 5: cellules.emplaceBack(titre.texte(ligne[Col::Titre])); break;
+            case 6: cellules.emplaceBack(valeur(ligne[Col::TotalHT])); break;
             case 7:
-                cellules << taux.texte(ligne[Col::TauxTVA], [](QUtf8StringView c) { return TableTypee::texteCellule(valeur(c)) + QStringLiteral(" %"); });
+                cellules.emplaceBack(taux.texte(ligne[Col::TauxTVA], [](QUtf8StringView c) { return TableTypee::texteCellule(valeur(c)) + QStringLiteral(" %"); }));
                 break;
-            case 8: cellules << valeur(ligne[Col::MontantTVA]); break;
-            case 9: cellules << valeur(ligne[Col::TotalTTC]); break;
-            default: cellules << position.texte(ligne[Col::Position]); break;
+            case 8: cellules.emplaceBack(valeur(ligne[Col::MontantTVA])); break;
+            case 9: cellules.emplaceBack(ttc); break;
+            default: cellules.emplaceBack(position.texte(ligne[Col::Position])); break;
             }
         }
-        r.table.lignes.append(cellules);
+        r.table.lignes.append(std::move(cellules));
         // Summed whether or not the column is shown: the total is the total of the rows.
-        r.totalTTC += valeur(ligne[Col::TotalTTC]);
+        r.totalTTC += ttc;
     }
     return r;
 }

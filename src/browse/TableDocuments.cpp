@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -238,6 +239,17 @@ QList<QByteArray> octetsGardes(const QList<QByteArray> &octets, const std::vecto
     return gardes;
 }
 
+// Large buffers of the table are filled at once: huge pages spare thousands of page faults,
+// which cost more than the reading itself.
+void enGrandesPages(void *debut, size_t taille)
+{
+    constexpr quintptr grande = 2 << 20;
+    const quintptr a = (quintptr(debut) + grande - 1) & ~(grande - 1);
+    const quintptr b = (quintptr(debut) + taille) & ~(grande - 1);
+    if (b > a)
+        madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);
+}
+
 // The same cells, a row of the same file.
 bool memeFichier(const Ligne &a, const Ligne &b)
 {
@@ -257,7 +269,7 @@ QStringList TableDocuments::entetes()
 
 bool TableDocuments::operator==(const TableDocuments &autre) const
 {
-    return m_lignes == autre.m_lignes;
+    return d->lignes == autre.d->lignes;
 }
 
 double TableDocuments::nombre(QUtf8StringView cellule)
@@ -295,7 +307,7 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
     // they were read with (none: read again).
     std::unordered_map<std::string_view, Connu> connus;
     connus.reserve(size_t(ancienne.size() / 2));
-    const std::vector<Ligne> &anciennes = ancienne.m_lignes;
+    const std::vector<Ligne> &anciennes = ancienne.d->lignes;
     for (size_t i = 0; i < anciennes.size();) {
         const size_t debut = i;
         while (++i < anciennes.size() && memeFichier(anciennes[i], anciennes[debut])) {}
@@ -336,30 +348,36 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
     // The new table equals the old one when each of its rows is the old row of the same
     // place: then nothing is written back.
     TableDocuments table;
-    table.m_octets = octetsGardes(ancienne.m_octets, anciennes, fichiers);
-    table.m_lignes.reserve(anciennes.size() + aLire.size());
+    table.d->octets = octetsGardes(ancienne.d->octets, anciennes, fichiers);
+    size_t lignes = 0;
+    for (const FichierDossier &f : std::as_const(fichiers))
+        lignes += f.connu ? size_t(f.connu->nombre) : 0;
+    for (const Lu &l : lus)
+        lignes += size_t(l.lignes.size());
+    table.d->lignes.reserve(lignes);
+    enGrandesPages(table.d->lignes.data(), lignes * sizeof(Ligne));
     bool identique = true;
     auto lu = lus.begin();
     for (const FichierDossier &f : std::as_const(fichiers)) {
         if (f.connu) {
             ++rapport.reutilises;
             identique = identique && f.connu->debut == table.size();
-            table.m_lignes.insert(table.m_lignes.end(), anciennes.begin() + f.connu->debut,
+            table.d->lignes.insert(table.d->lignes.end(), anciennes.begin() + f.connu->debut,
                                   anciennes.begin() + f.connu->debut + f.connu->nombre);
             continue;
         }
         ++rapport.relus;
         if (!lu->complet)
             rapport.erreurs.append(messageCorrompu(QString::fromUtf8(f.nom.data(), qsizetype(f.nom.size()))));
-        for (const Ligne &l : lu->lignes.m_lignes) {
+        for (const Ligne &l : lu->lignes.d->lignes) {
             const qsizetype i = table.size();
             identique = identique && size_t(i) < anciennes.size() && anciennes[size_t(i)] == l;
-            table.m_lignes.push_back(l);
+            table.d->lignes.push_back(l);
         }
-        table.m_octets.append(lu->lignes.m_octets);
+        table.d->octets.append(lu->lignes.d->octets);
         ++lu;
     }
-    rapport.modifie = !identique || table.m_lignes.size() != anciennes.size();
+    rapport.modifie = !identique || table.d->lignes.size() != anciennes.size();
     return table;
 }
 
@@ -386,7 +404,6 @@ TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport
     TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), liste.get(), dossiers, rapport,
                                                      avancement, maintenant);
     if (rapport.modifie || !relue) {
-        // The rows are copied for the thread; the bytes they view are shared.
         ecriture = std::async(std::launch::async, [chemin, copie = table]() {
             QString erreur;
             writeFileAtomically(chemin, copie.serialise(), &erreur);
@@ -404,13 +421,21 @@ std::optional<TableDocuments> TableDocuments::lisTable(const QString &dossiers)
 {
     const QString chemin = QDir(dossiers).filePath(nomFichier());
     QByteArray octets;
-    if (!QFile::exists(chemin) || !readWholeFile(chemin, octets))
-        return std::nullopt;
+    {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        octets = QByteArray(f.size(), Qt::Uninitialized);
+        enGrandesPages(octets.data(), size_t(octets.size()));
+        if (f.read(octets.data(), octets.size()) != octets.size())
+            return std::nullopt;
+    }
     TableDocuments t;
     size_t lignes = 0;
     for (const char *p = octets.cbegin(); (p = static_cast<const char *>(std::memchr(p, '\n', size_t(octets.cend() - p)))); ++p)
         ++lignes;
-    t.m_lignes.reserve(lignes);
+    t.d->lignes.reserve(lignes);
+    enGrandesPages(t.d->lignes.data(), lignes * sizeof(Ligne));
     TableSnapshot forme;
     const bool lu = TableSnapshot::parcourt(octets, chemin, forme, [&t, &octets](TableSnapshot::Cellules cellules) {
         if (cellules.size() != size_t(NombreColonnes))
@@ -419,14 +444,14 @@ std::optional<TableDocuments> TableDocuments::lisTable(const QString &dossiers)
         for (int c = 0; c < NombreColonnes; ++c)
             l.fixe(c, cellules[size_t(c)]);
         // The dossier's cells come from the row above when left empty.
-        if (cellules[Fichier].isEmpty() && !t.m_lignes.empty())
+        if (cellules[Fichier].isEmpty() && !t.d->lignes.empty())
             for (int c : colonnesDuDossier)
-                l.m_cellules[size_t(c)] = t.m_lignes.back().m_cellules[size_t(c)];
-        t.m_lignes.push_back(l);
+                l.m_cellules[size_t(c)] = t.d->lignes.back().m_cellules[size_t(c)];
+        t.d->lignes.push_back(l);
     });
     if (!lu || forme.entetes != entetes())
         return std::nullopt;
-    t.m_octets.append(octets);
+    t.d->octets.append(octets);
     return t;
 }
 
@@ -434,10 +459,10 @@ QByteArray TableDocuments::serialise() const
 {
     EcritureTable e(entetes(), QList<int>(NombreColonnes, 64), size() * 160);
     std::array<QUtf8StringView, NombreColonnes> cellules;
-    for (size_t i = 0; i < m_lignes.size(); ++i) {
-        const bool premiere = i == 0 || !memeFichier(m_lignes[i], m_lignes[i - 1]);
+    for (size_t i = 0; i < d->lignes.size(); ++i) {
+        const bool premiere = i == 0 || !memeFichier(d->lignes[i], d->lignes[i - 1]);
         for (int c = 0; c < NombreColonnes; ++c)
-            cellules[size_t(c)] = m_lignes[i][c];
+            cellules[size_t(c)] = d->lignes[i][c];
         if (!premiere)
             for (int c : colonnesDuDossier)
                 cellules[size_t(c)] = {};

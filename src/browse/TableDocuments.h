@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,10 +108,10 @@ public:
     static QString nomFichier() { return QStringLiteral("StatsORV.dtx"); }
     static QStringList entetes();
 
-    const std::vector<Ligne> &lignes() const { return m_lignes; }
-    qsizetype size() const { return qsizetype(m_lignes.size()); }
+    const std::vector<Ligne> &lignes() const { return d->lignes; }
+    qsizetype size() const { return qsizetype(d->lignes.size()); }
     // One cell as a text, for tests and messages.
-    QString texte(qsizetype ligne, Colonne colonne) const { return m_lignes[size_t(ligne)][colonne].toString(); }
+    QString texte(qsizetype ligne, Colonne colonne) const { return d->lignes[size_t(ligne)][colonne].toString(); }
     // The same cells in the same order.
     bool operator==(const TableDocuments &autre) const;
 
@@ -146,7 +147,12 @@ public:
 private:
     friend class ConstructionLignes;
     friend class MiseAJourTable;
-    std::vector<Ligne> m_lignes;
-    // The bytes the cells are views into.
-    QList<QByteArray> m_octets;
+    // The rows and the bytes their cells are views into. A table never changes once made, so
+    // its copies share them: the copy handed to the thread that writes the file costs nothing.
+    struct Donnees
+    {
+        std::vector<Ligne> lignes;
+        QList<QByteArray> octets;
+    };
+    std::shared_ptr<Donnees> d = std::make_shared<Donnees>();
 };
