@@ -16,6 +16,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+bool exporteListe(const QString &question, const TableTypee &table,
+                  const std::function<QString(const QString &dossier)> &choisitFichier)
+{
+    if (!Messagerie::courante().confirmationOuiNon(question))
+        return false;
+    const QString exports = TDMFonction::instance().CheminExports;
+    QDir().mkpath(exports);
+    QString chemin = choisitFichier ? choisitFichier(exports) : QString();
+    if (chemin.isEmpty())
+        return false;
+    if (!chemin.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        chemin += QStringLiteral(".xlsx");
+    QString erreur;
+    if (!ExportTableur::ecrit(chemin, table, {}, &erreur)) {
+        Messagerie::courante().erreur(erreur);
+        return false;
+    }
+    util::ouvreDocument(chemin);
+    return true;
+}
+
 TFormExport::TFormExport(const TableTypee &table, QWidget *parent)
     : QDialog(parent)
     , m_table(table)
