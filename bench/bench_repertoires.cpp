@@ -12,6 +12,7 @@
 #include "directories/RepertoireClients.h"
 #include "directories/ui/UFormFichierClient.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
@@ -110,7 +111,9 @@ void BM_RechercheSuivant(benchmark::State &state)
 }
 BENCHMARK(BM_RechercheSuivant)->Unit(benchmark::kMillisecond);
 
-// One key typed in the name: the completer filters the 20,000 names on the new text.
+// One key typed in the name: the completer filters the 20,000 names on the new text and its
+// list is shown and painted. The whole list of matches is worked out, not only its first page,
+// and nothing is reused from the key before.
 void BM_CompleteurParTouche(benchmark::State &state)
 {
     banc();
@@ -118,16 +121,30 @@ void BM_CompleteurParTouche(benchmark::State &state)
     r.charge();
     ModeleNomsClients noms;
     noms.setRepertoire(r);
+    QLineEdit champ;
     QCompleter completeur(&noms);
     completeur.setCaseSensitivity(Qt::CaseInsensitive);
     completeur.setFilterMode(Qt::MatchContains);
+    champ.setCompleter(&completeur);
+    champ.show();
     const QStringList frappes{QStringLiteral("d"), QStringLiteral("du"), QStringLiteral("dup"), QStringLiteral("dupo"),
                               QStringLiteral("g"), QStringLiteral("ga"), QStringLiteral("gar")};
     qsizetype i = 0;
+    int trouves = 0;
     for (auto _ : state) {
+        // The completer keeps what it found for each text; every key is timed as a first one.
+        state.PauseTiming();
+        noms.setRepertoire(r);
+        state.ResumeTiming();
         completeur.setCompletionPrefix(frappes[i++ % frappes.size()]);
-        benchmark::DoNotOptimize(completeur.completionCount());
+        QAbstractItemModel *m = completeur.completionModel();
+        while (m->canFetchMore({}))
+            m->fetchMore({});
+        trouves = m->rowCount();
+        completeur.complete();
+        completeur.popup()->repaint();
     }
+    state.counters["dernier"] = trouves;
 }
 BENCHMARK(BM_CompleteurParTouche)->Unit(benchmark::kMillisecond);
 

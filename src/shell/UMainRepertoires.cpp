@@ -10,6 +10,7 @@
 #include "session/SessionDossier.h"
 
 #include <QAbstractProxyModel>
+#include <QAbstractItemView>
 #include <QCompleter>
 
 void TFormMainORV::creeRepertoireClients()
@@ -30,6 +31,8 @@ void TFormMainORV::creeRepertoireClients()
     m_completeurClients->setCaseSensitivity(Qt::CaseInsensitive);
     m_completeurClients->setFilterMode(Qt::MatchContains);
     m_completeurClients->setMaxVisibleItems(12);
+    // Wide enough for the name with its postcode and town, whatever the name field's width.
+    m_completeurClients->popup()->setMinimumWidth(380);
     // A name chosen in the list brings the whole card, as "Copier" does.
     connect(m_completeurClients, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &index) {
         const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_completeurClients->completionModel());

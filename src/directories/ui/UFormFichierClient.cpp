@@ -93,7 +93,7 @@ TFormFichierClient::TFormFichierClient(QWidget *parent)
         return QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer les fiches au format vCard"),
                                             dossier + QStringLiteral("Clients.vcf"), QStringLiteral("vCard (*.vcf)"));
     };
-    resize(1040, 640);
+    resize(1040, 560);
 }
 
 TFormFichierClient::~TFormFichierClient() = default;
@@ -148,17 +148,17 @@ void TFormFichierClient::creeChamps()
     m_champs[R::CodePostal]->setPlaceholderText(QStringLiteral("Code postal"));
     m_champs[R::Commune]->setPlaceholderText(QStringLiteral("Commune"));
 
-    auto *identite = new QFormLayout;
+    // Three columns, so that the grid keeps most of the height: who, where, how to reach.
     // The buttons hold A, E, S, V, N, F, T, I and C as their keys.
+    auto *identite = new QFormLayout;
     identite->addRow(QStringLiteral("Tit&re"), m_titre);
-    const std::initializer_list<std::pair<int, QString>> libelles{
-        {R::Nom, QStringLiteral("N&om")},   {R::Telephone, QStringLiteral("Te&l")}, {R::Portable, QStringLiteral("&Portable")},
-        {R::Mail, QStringLiteral("&Mail")}, {R::Libre, QStringLiteral("Li&bre")},   {R::TVA, QStringLiteral("N° TVA")}};
-    for (const auto &[colonne, libelle] : libelles)
-        identite->addRow(libelle, m_champs[colonne]);
+    identite->addRow(QStringLiteral("N&om"), m_champs[R::Nom]);
+    identite->addRow(QStringLiteral("Te&l"), m_champs[R::Telephone]);
+    identite->addRow(QStringLiteral("&Portable"), m_champs[R::Portable]);
 
     auto *adresse = new QGroupBox(QStringLiteral("Adresse"), zoneChamps());
     auto *fa = new QVBoxLayout(adresse);
+    fa->setContentsMargins(6, 4, 6, 4);
     for (int c : {R::Adresse1, R::Adresse2, R::Adresse3})
         fa->addWidget(m_champs[c]);
     auto *ville = new QHBoxLayout;
@@ -166,21 +166,26 @@ void TFormFichierClient::creeChamps()
     ville->addWidget(m_champs[R::CodePostal]);
     ville->addWidget(m_champs[R::Commune], 1);
     fa->addLayout(ville);
-    fa->addStretch();
+
+    auto *contact = new QFormLayout;
+    contact->addRow(QStringLiteral("&Mail"), m_champs[R::Mail]);
+    contact->addRow(QStringLiteral("Li&bre"), m_champs[R::Libre]);
+    contact->addRow(QStringLiteral("N° TVA"), m_champs[R::TVA]);
 
     auto *rangee = new QHBoxLayout;
     rangee->setSpacing(12);
-    rangee->addLayout(identite, 1);
-    rangee->addWidget(adresse, 1);
+    rangee->addLayout(identite, 4);
+    rangee->addWidget(adresse, 5);
+    rangee->addLayout(contact, 4);
     auto *v = new QVBoxLayout(zoneChamps());
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(m_recherche);
     v->addLayout(rangee);
 
-    // Keyboard order: the card's inputs as the table orders its columns.
+    // Keyboard order: down each column, left to right.
     QWidget *avant = m_titre;
-    for (int c : {R::Nom, R::Telephone, R::Portable, R::Mail, R::Libre, R::TVA, R::Adresse1, R::Adresse2, R::Adresse3,
-                  R::CodePostal, R::Commune}) {
+    for (int c : {R::Nom, R::Telephone, R::Portable, R::Adresse1, R::Adresse2, R::Adresse3, R::CodePostal, R::Commune, R::Mail,
+                  R::Libre, R::TVA}) {
         setTabOrder(avant, m_champs[c]);
         avant = m_champs[c];
     }
@@ -212,6 +217,7 @@ void TFormFichierClient::rafraichit()
     m_vue->sort(-1);
     liste()->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_modele->setTable(m_repertoire.table());
+    ajusteLargeurs(liste(), m_repertoire.table());
 }
 
 int TFormFichierClient::ouvre(Ouverture ouverture, const std::optional<FicheClient> &entete)
@@ -243,7 +249,7 @@ void TFormFichierClient::showEvent(QShowEvent *event)
     }
     TFormTabRef::showEvent(event);
     if (!event->spontaneous()) {
-        restaurePlacementInitial(this, QSize(1040, 640));
+        restaurePlacementInitial(this, QSize(1040, 560));
         m_titre->setEditText(QString());
     }
 }

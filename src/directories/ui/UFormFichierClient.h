@@ -81,6 +81,6 @@ private:
     ProxyTriTexte *m_vue;
     BarreRecherche *m_recherche = nullptr;
     QComboBox *m_titre = nullptr;
-    QList<QLineEdit *> m_champs;  // columns 1 to 11
+    QList<QLineEdit *> m_champs;  // by column; the title (column 0) is m_titre
     QPushButton *m_export, *m_copier, *m_creer, *m_importer, *m_vcard;
 };
