@@ -1,6 +1,7 @@
 #include "RepertoireClients.h"
 
 #include "ChampsFiche.h"
+#include "browse/ExportTableur.h"
 #include "core/AtomicFile.h"
 #include "core/FichierEnregistrements.h"
 #include "core/TexteVirgules.h"
@@ -216,13 +217,8 @@ QString RepertoireClients::nomPourEntete(const QString &nom)
 
 TableTypee RepertoireClients::tableTypee() const
 {
-    TableTypee t;
-    t.entetes = entetes();
+    TableTypee t = ExportTableur::depuisSnapshot(m_table);
     t.cles = entetes();
-    t.largeurs = m_table.largeurs;
-    t.lignes.reserve(m_table.lignes.size());
-    for (const QStringList &l : m_table.lignes)
-        t.lignes.append(QList<QVariant>(l.begin(), l.end()));
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "RepertoireFournisseurs.h"
 
 #include "ChampsFiche.h"
+#include "browse/ExportTableur.h"
 #include "core/AtomicFile.h"
 #include "core/FichierEnregistrements.h"
 #include "core/TexteVirgules.h"
@@ -110,11 +111,11 @@ void RepertoireFournisseurs::supprime(int i)
 
 TableTypee RepertoireFournisseurs::tableTypee() const
 {
-    TableTypee t;
-    t.entetes = colonnes();
+    TableSnapshot table;
+    table.entetes = colonnes();
+    table.lignes = m_fiches;
+    TableTypee t = ExportTableur::depuisSnapshot(table);
     t.cles = colonnes();
-    for (const QStringList &f : m_fiches)
-        t.lignes.append(QList<QVariant>(f.begin(), f.end()));
     return t;
 }
 

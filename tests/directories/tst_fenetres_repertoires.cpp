@@ -1,5 +1,6 @@
 // The client and supplier directory windows driven as a user would, in each way they open,
 // and the main window's commands, client header button and name completer that lead to them.
+#include "CartesTest.h"
 #include "browse/FenetresTest.h"
 
 #include "browse/ui/ModeleTableTexte.h"
@@ -85,15 +86,6 @@ void ajoute(TFormFichierClient *f, const QString &nom, const QString &titre = {}
     clique(f, "BtnValider");
 }
 
-QStringList carte(const QString &titre, const QString &nom, const QString &commune = {})
-{
-    QStringList c(R::NbColonnes);
-    c[R::Titre] = titre;
-    c[R::Nom] = nom;
-    c[R::Commune] = commune;
-    return c;
-}
-
 FicheClient entete(const QString &nom)
 {
     FicheClient e;
@@ -106,12 +98,6 @@ FicheClient entete(const QString &nom)
     e.mail = QStringLiteral("l@x.fr");
     e.tva = QStringLiteral("FR7");
     return e;
-}
-
-QByteArray octets(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The client and supplier directories as files: the cards of "ListeClient.dtx", the older
 // "RepertoireClient.dtx" brought in once, the comma-text copy written before a backup, the
 // supplier file byte for byte, the name a card gives the client header, and the command line.
+#include "CartesTest.h"
 #include "TestEnv.h"
 
 #include "core/TableSnapshot.h"
@@ -20,26 +21,11 @@ namespace {
 using R = RepertoireClients;
 using F = RepertoireFournisseurs;
 
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void ecris(const QString &chemin, const QByteArray &octets)
 {
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(octets);
-}
-
-QStringList carte(const QString &titre, const QString &nom, const QString &commune = {})
-{
-    QStringList c(R::NbColonnes);
-    c[R::Titre] = titre;
-    c[R::Nom] = nom;
-    c[R::Commune] = commune;
-    return c;
 }
 
 QStringList noms(const QList<QStringList> &fiches, int colonne)
@@ -183,7 +169,7 @@ private slots:
         QVERIFY2(erreur.contains(R::nomFichier()), qPrintable(erreur));
         QVERIFY(!repertoire.modifie());
         QVERIFY(!R::ecritCopieSauvegarde(datas(), &erreur));
-        QCOMPARE(lis(datas() + R::nomFichier()), abime);
+        QCOMPARE(octets(datas() + R::nomFichier()), abime);
         QVERIFY(!QFileInfo::exists(datas() + R::nomFichierSauvegarde()));
     }
 
@@ -230,14 +216,14 @@ private slots:
         QVERIFY(repertoire.sauve());
         ecris(datas() + R::nomFichierSauvegarde(), "ancienne copie");
         QVERIFY(R::ecritCopieSauvegarde(datas()));
-        QCOMPARE(lis(datas() + R::nomFichierSauvegarde()),
+        QCOMPARE(octets(datas() + R::nomFichierSauvegarde()),
                  QByteArray("\"Sté\",\"Durand \"\"Bâti\"\", (SARL)\",\"\",\"\",\"\",\"\",\"\",\"Nîmes\",\"\",\"\",\"\",\"FR1\"\r\n"
                             "\"\",\"Zed\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
                      .replace("é", "\xE9").replace("â", "\xE2").replace("î", "\xEE"));
         // An empty directory gives an empty copy.
         QFile::remove(repertoire.chemin());
         QVERIFY(R::ecritCopieSauvegarde(datas()));
-        QCOMPARE(lis(datas() + R::nomFichierSauvegarde()), QByteArray());
+        QCOMPARE(octets(datas() + R::nomFichierSauvegarde()), QByteArray());
     }
 
     void lignesFournisseurs_data()
@@ -279,7 +265,7 @@ private slots:
         QCOMPARE(repertoire.ajoute(dupont), 0);
         QCOMPARE(repertoire.ajoute(albert), 0);
         QVERIFY(repertoire.sauve());
-        QCOMPARE(lis(repertoire.chemin()),
+        QCOMPARE(octets(repertoire.chemin()),
                  QByteArray("\"albert\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\r\n"
                             "\"Dupont, Fils \"\"\xC9lec\"\"\",\"01 02\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"FR12\",\"\r\n"));
         F relu(datas());
@@ -303,7 +289,7 @@ private slots:
         QVERIFY(fournisseurs.ajoute({QStringLiteral("A")}) == 0 && fournisseurs.sauve());
         ecris(fournisseurs.chemin(), "\"A\",\"\"\r\n\"B\",\"\"\r\n");
         QVERIFY(fournisseurs.sauveSiModifie());
-        QCOMPARE(lis(fournisseurs.chemin()), QByteArray("\"A\",\"\"\r\n\"B\",\"\"\r\n"));
+        QCOMPARE(octets(fournisseurs.chemin()), QByteArray("\"A\",\"\"\r\n\"B\",\"\"\r\n"));
 
         R clients(datas());
         clients.ajoute(carte(QString(), QStringLiteral("A")));
@@ -317,7 +303,7 @@ private slots:
         }();
         ecris(clients.chemin(), autrePoste);
         QVERIFY(clients.sauveSiModifie());
-        QCOMPARE(lis(clients.chemin()), autrePoste);
+        QCOMPARE(octets(clients.chemin()), autrePoste);
     }
 
     void ligneDeCommande()
@@ -337,11 +323,11 @@ private slots:
 
         const QString csv = m_home->path() + QStringLiteral("/clients.csv");
         ecris(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n;Lyon\r\n");
-        const QByteArray avant = lis(datas() + R::nomFichier());
+        const QByteArray avant = octets(datas() + R::nomFichier());
         s = cli({QStringLiteral("clients"), QStringLiteral("--import"), csv});
         QCOMPARE(s.statut, 1);
         QVERIFY2(s.erreurs.contains(QStringLiteral("ligne 3 : le nom du client manque")), qPrintable(s.erreurs));
-        QCOMPARE(lis(datas() + R::nomFichier()), avant);
+        QCOMPARE(octets(datas() + R::nomFichier()), avant);
         ecris(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n");
         s = cli({QStringLiteral("clients"), QStringLiteral("--import"), csv});
         QCOMPARE(s.statut, 0);
@@ -350,7 +336,7 @@ private slots:
 
         const QString vcf = m_home->path() + QStringLiteral("/clients.vcf");
         QCOMPARE(cli({QStringLiteral("clients"), QStringLiteral("--vcard"), vcf}).statut, 0);
-        QCOMPARE(lis(vcf).count("BEGIN:VCARD"), 3);
+        QCOMPARE(octets(vcf).count("BEGIN:VCARD"), 3);
 
         F fournisseurs(datas());
         QCOMPARE(fournisseurs.ajoute({QStringLiteral("Dupont, Fils"), QStringLiteral("01")}), 0);

@@ -1,5 +1,6 @@
 #include "UExport.h"
 
+#include "ModeleTableTexte.h"
 #include "PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
@@ -16,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool exporteListe(const QString &question, const TableTypee &table,
+bool exporteListe(const QString &question, const ProxyTriTexte &liste,
                   const std::function<QString(const QString &dossier)> &choisitFichier)
 {
     if (!Messagerie::courante().confirmationOuiNon(question))
@@ -28,8 +29,10 @@ bool exporteListe(const QString &question, const TableTypee &table,
         return false;
     if (!chemin.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         chemin += QStringLiteral(".xlsx");
+    TableSnapshot table = liste.source().table();
+    table.lignes = liste.lignesDansLOrdre();
     QString erreur;
-    if (!ExportTableur::ecrit(chemin, table, {}, &erreur)) {
+    if (!ExportTableur::ecrit(chemin, ExportTableur::depuisSnapshot(table), {}, &erreur)) {
         Messagerie::courante().erreur(erreur);
         return false;
     }

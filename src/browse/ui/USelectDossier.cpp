@@ -5,7 +5,6 @@
 #include "UContenuDossier.h"
 #include "UExport.h"
 #include "UUnArchives.h"
-#include "browse/ExportTableur.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Icones.h"
@@ -310,11 +309,7 @@ void TFormSelectiondossier::Btn_DesarchiverClick()
 
 void TFormSelectiondossier::BtExportClick()
 {
-    // The list as shown: in the order of the last sort.
-    TableSnapshot table = m_index.table();
-    table.lignes = m_vue->lignesDansLOrdre();
-    exporteListe(QStringLiteral("Confirmez la copie de la liste des dossiers vers un tableur"), ExportTableur::depuisSnapshot(table),
-                 choisitFichierExport);
+    exporteListe(QStringLiteral("Confirmez la copie de la liste des dossiers vers un tableur"), *m_vue, choisitFichierExport);
 }
 
 void TFormSelectiondossier::Bt_DetailClick()

@@ -1,5 +1,6 @@
 #include "UFormFichierClient.h"
 
+#include "ChampsRepertoire.h"
 #include "browse/ExportTableur.h"
 #include "browse/ui/ModeleTableTexte.h"
 #include "browse/ui/PlacementInitial.h"
@@ -110,14 +111,6 @@ QPushButton *TFormFichierClient::boutonCommande(const QString &legende, const QS
     return b;
 }
 
-QLineEdit *TFormFichierClient::champ(const QString &nom, const QString &libelle)
-{
-    auto *e = new QLineEdit(zoneChamps());
-    e->setObjectName(nom);
-    e->setAccessibleName(libelle);
-    return e;
-}
-
 void TFormFichierClient::creeChamps()
 {
     // The find bar first: under the grid, above the card's inputs.
@@ -133,20 +126,19 @@ void TFormFichierClient::creeChamps()
     m_titre->addItems(FicheClient::civilites());
     m_titre->lineEdit()->setMaxLength(30);
     m_titre->setAccessibleName(QStringLiteral("Titre"));
+    const auto champ = [this](const char *nom, const QString &libelle) { return champRepertoire(zoneChamps(), QLatin1String(nom), libelle); };
     m_champs.fill(nullptr, R::NbColonnes);
-    m_champs[R::Nom] = champ(QStringLiteral("Ed_NomClient"), QStringLiteral("Nom"));
-    m_champs[R::Telephone] = champ(QStringLiteral("Ed_Tel"), QStringLiteral("Tel"));
-    m_champs[R::Portable] = champ(QStringLiteral("Ed_Port"), QStringLiteral("Portable"));
-    m_champs[R::Mail] = champ(QStringLiteral("Ed_Mail"), QStringLiteral("Mail"));
-    m_champs[R::Libre] = champ(QStringLiteral("Ed_libre"), QStringLiteral("Libre"));
-    m_champs[R::TVA] = champ(QStringLiteral("ed_TVA"), QStringLiteral("N° TVA"));
-    m_champs[R::Adresse1] = champ(QStringLiteral("Ed_AdrClient1"), QStringLiteral("Adresse"));
-    m_champs[R::Adresse2] = champ(QStringLiteral("Ed_AdrClient2"), QStringLiteral("Adresse, suite"));
-    m_champs[R::Adresse3] = champ(QStringLiteral("Ed_AdrClient3"), QStringLiteral("Adresse, fin"));
-    m_champs[R::CodePostal] = champ(QStringLiteral("Ed_CP_Client"), QStringLiteral("Code postal"));
-    m_champs[R::Commune] = champ(QStringLiteral("Ed_CommuneClient"), QStringLiteral("Commune"));
-    m_champs[R::CodePostal]->setPlaceholderText(QStringLiteral("Code postal"));
-    m_champs[R::Commune]->setPlaceholderText(QStringLiteral("Commune"));
+    m_champs[R::Nom] = champ("Ed_NomClient", QStringLiteral("Nom"));
+    m_champs[R::Telephone] = champ("Ed_Tel", QStringLiteral("Tel"));
+    m_champs[R::Portable] = champ("Ed_Port", QStringLiteral("Portable"));
+    m_champs[R::Mail] = champ("Ed_Mail", QStringLiteral("Mail"));
+    m_champs[R::Libre] = champ("Ed_libre", QStringLiteral("Libre"));
+    m_champs[R::TVA] = champ("ed_TVA", QStringLiteral("N° TVA"));
+    m_champs[R::Adresse1] = champ("Ed_AdrClient1", QStringLiteral("Adresse"));
+    m_champs[R::Adresse2] = champ("Ed_AdrClient2", QStringLiteral("Adresse, suite"));
+    m_champs[R::Adresse3] = champ("Ed_AdrClient3", QStringLiteral("Adresse, fin"));
+    m_champs[R::CodePostal] = champ("Ed_CP_Client", QStringLiteral("Code postal"));
+    m_champs[R::Commune] = champ("Ed_CommuneClient", QStringLiteral("Commune"));
 
     // Three columns, so that the grid keeps most of the height: who, where, how to reach.
     // The buttons hold A, E, S, V, N, F, T, I and C as their keys.
@@ -156,16 +148,8 @@ void TFormFichierClient::creeChamps()
     identite->addRow(QStringLiteral("Te&l"), m_champs[R::Telephone]);
     identite->addRow(QStringLiteral("&Portable"), m_champs[R::Portable]);
 
-    auto *adresse = new QGroupBox(QStringLiteral("Adresse"), zoneChamps());
-    auto *fa = new QVBoxLayout(adresse);
-    fa->setContentsMargins(6, 4, 6, 4);
-    for (int c : {R::Adresse1, R::Adresse2, R::Adresse3})
-        fa->addWidget(m_champs[c]);
-    auto *ville = new QHBoxLayout;
-    m_champs[R::CodePostal]->setMaximumWidth(90);
-    ville->addWidget(m_champs[R::CodePostal]);
-    ville->addWidget(m_champs[R::Commune], 1);
-    fa->addLayout(ville);
+    QGroupBox *adresse = groupeAdresse(zoneChamps(), {m_champs[R::Adresse1], m_champs[R::Adresse2], m_champs[R::Adresse3]},
+                                       m_champs[R::CodePostal], m_champs[R::Commune]);
 
     auto *contact = new QFormLayout;
     contact->addRow(QStringLiteral("&Mail"), m_champs[R::Mail]);
@@ -333,10 +317,7 @@ void TFormFichierClient::Btn_creerClick()
 
 void TFormFichierClient::BtExportClick()
 {
-    TableSnapshot table = m_repertoire.table();
-    table.lignes = m_vue->lignesDansLOrdre();
-    exporteListe(QStringLiteral("Confirmez la copie de la liste des clients vers un tableur"), ExportTableur::depuisSnapshot(table),
-                 choisitFichierExport);
+    exporteListe(QStringLiteral("Confirmez la copie de la liste des clients vers un tableur"), *m_vue, choisitFichierExport);
 }
 
 void TFormFichierClient::BtImporterClick()

@@ -65,7 +65,6 @@ protected:
 
 private:
     void creeChamps();
-    QLineEdit *champ(const QString &nom, const QString &libelle);
     void afficheSaisie(const QStringList &cellules);
     // The grid shows the directory again, with no sort of its own (the directory's order).
     void rafraichit();

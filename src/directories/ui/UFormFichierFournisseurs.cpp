@@ -1,5 +1,6 @@
 #include "UFormFichierFournisseurs.h"
 
+#include "ChampsRepertoire.h"
 #include "browse/ui/PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
@@ -43,12 +44,7 @@ TFormFichierfournisseurs::TFormFichierfournisseurs(QWidget *parent)
 
 void TFormFichierfournisseurs::creeChamps()
 {
-    const auto champ = [this](const char *nom, const QString &libelle) {
-        auto *e = new QLineEdit(zoneChamps());
-        e->setObjectName(QLatin1String(nom));
-        e->setAccessibleName(libelle);
-        return e;
-    };
+    const auto champ = [this](const char *nom, const QString &libelle) { return champRepertoire(zoneChamps(), QLatin1String(nom), libelle); };
     m_champs.resize(R::NbChamps);
     m_champs[R::Nom] = champ("Ed_Nomfournisseur", QStringLiteral("Nom du fournisseur"));
     m_champs[R::Telephone] = champ("Ed_Tel", QStringLiteral("Tel"));
@@ -61,8 +57,6 @@ void TFormFichierfournisseurs::creeChamps()
     m_champs[R::Libre] = champ("Ed_Libre", QStringLiteral("Libre"));
     m_champs[R::Mail] = champ("Ed_Mail", QStringLiteral("Mail"));
     m_champs[R::TVA] = champ("ed_TVA", QStringLiteral("TVA"));
-    m_champs[R::CodePostal]->setPlaceholderText(QStringLiteral("Code postal"));
-    m_champs[R::Commune]->setPlaceholderText(QStringLiteral("Commune"));
 
     // The buttons hold A, E, S, V, N and F as their keys.
     auto *gauche = new QFormLayout;
@@ -73,16 +67,8 @@ void TFormFichierfournisseurs::creeChamps()
     gauche->addRow(QStringLiteral("Li&bre"), m_champs[R::Libre]);
     gauche->addRow(QStringLiteral("TVA"), m_champs[R::TVA]);
 
-    auto *adresse = new QGroupBox(QStringLiteral("Adresse"), zoneChamps());
-    auto *fa = new QVBoxLayout(adresse);
-    for (int c : {R::Adresse1, R::Adresse2, R::Adresse3})
-        fa->addWidget(m_champs[c]);
-    auto *ville = new QHBoxLayout;
-    m_champs[R::CodePostal]->setMaximumWidth(90);
-    ville->addWidget(m_champs[R::CodePostal]);
-    ville->addWidget(m_champs[R::Commune], 1);
-    fa->addLayout(ville);
-    fa->addStretch();
+    QGroupBox *adresse = groupeAdresse(zoneChamps(), {m_champs[R::Adresse1], m_champs[R::Adresse2], m_champs[R::Adresse3]},
+                                       m_champs[R::CodePostal], m_champs[R::Commune]);
 
     auto *rangee = new QHBoxLayout(zoneChamps());
     rangee->setContentsMargins(0, 0, 0, 0);
