@@ -1,6 +1,6 @@
 #pragma once
 #include "TableDocuments.h"
-#include "TableTypee.h"
+#include "core/TableTypee.h"
 #include "core/UDmFonction.h"
 
 #include <QDate>

@@ -228,6 +228,18 @@ int nombreCaracteres(const QString &texte, QChar caractere)
     return int(texte.count(caractere));
 }
 
+QString cleTri(const QString &texte)
+{
+    const QString decompose = texte.normalized(QString::NormalizationForm_D);
+    QString cle;
+    cle.reserve(decompose.size());
+    for (const QChar c : decompose) {
+        if (!c.isMark())
+            cle += c;
+    }
+    return cle.toCaseFolded();
+}
+
 namespace {
 char16_t minusculeAscii(unsigned char c)
 {

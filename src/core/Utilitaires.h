@@ -64,6 +64,10 @@ int nombreCaracteres(const QString &texte, QChar caractere);
 // a string: the search filters run on every row of the document table.
 bool contientEnMinuscules(QUtf8StringView texte, QStringView minuscules);
 
+// The key by which lists of names sort and match: accents dropped, case folded ("Éric" and
+// "eric" give the same key).
+QString cleTri(const QString &texte);
+
 // Key filters of the numeric fields: the key to let through (the decimal one becomes the
 // current decimal separator), or nothing when the key is refused with a beep.
 std::optional<QChar> filtreToucheDecimale(QChar touche);

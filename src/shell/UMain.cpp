@@ -1,10 +1,10 @@
 #include "UMain.h"
 
-#include "Icones.h"
-#include "Placement.h"
-#include "Ruban.h"
-#include "Themes.h"
-#include "UAfficherInfo.h"
+#include "core/ui/Icones.h"
+#include "core/ui/Placement.h"
+#include "core/ui/Ruban.h"
+#include "core/ui/Themes.h"
+#include "core/ui/UAfficherInfo.h"
 #include "USplash.h"
 #include "browse/IndexDossiers.h"
 #include "catalogue/TextesConditions.h"
@@ -13,7 +13,7 @@
 #include "core/SiteWeb.h"
 #include "core/UDmFonction.h"
 #include "core/Utilitaires.h"
-#include "dossier/SessionDossier.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "editing/DocumentEdite.h"
 #include "editing/ui/UFrameClient.h"
@@ -88,6 +88,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     v->addWidget(defilement, 1);
     setCentralWidget(centre);
 
+    creeRepertoireClients();
     m_info = new TFormAfficherInfo(this);
     m_saisieValeur = new TFormSaisieValeur(this);
     m_frameDocument->demandeValeur = [this](const QString &legende, const QString &unite, double valeur) {
@@ -180,8 +181,8 @@ void TFormMainORV::creeRuban()
 
     PageRuban *outils = m_ruban->ajoutePage(QStringLiteral("Outils"), QStringLiteral("PageOutils"));
     GroupeRuban *o = outils->ajouteGroupe(QStringLiteral("Outils"));
-    cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), nullptr);
-    cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), nullptr);
+    cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), [this] { btn_ClientClick(); });
+    cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), [this] { BtnFournisseursClick(); });
     cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"), [] {
         if (!util::lanceCalculatrice()) {
             Messagerie::courante().bip();
