@@ -7,11 +7,36 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <clocale>
 #include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
+
+// The writer prints numbers and column widths with the C library, which follows LC_NUMERIC:
+// under a French locale it would write "2327,13", which no spreadsheet program reads. For
+// the time of one file, this thread formats numbers the C way, whatever the program's locale.
+class NombresC
+{
+public:
+    NombresC()
+        : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr)))
+        , m_avant(m_c ? uselocale(m_c) : locale_t(nullptr))
+    {
+    }
+    ~NombresC()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_avant);
+        freelocale(m_c);
+    }
+    NombresC(const NombresC &) = delete;
+    NombresC &operator=(const NombresC &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_avant;
+};
 
 // Excel counts its dates from 1900; an older date is written as its text.
 bool dateExcel(const QDate &d)
@@ -94,37 +119,6 @@ private:
     lxw_format *m_date = nullptr;
 };
 
-// libxlsxwriter writes its numbers with printf, which follows the numeric locale: under a
-// French one every decimal would be written "34,4" and the workbook come out unreadable.
-// The writing runs under the C numeric locale, for this thread only.
-class NombresEnC
-{
-public:
-    NombresEnC()
-    {
-        // newlocale takes the copy over, unless it fails.
-        const locale_t copie = duplocale(LC_GLOBAL_LOCALE);
-        m_c = copie ? newlocale(LC_NUMERIC_MASK, "C", copie) : nullptr;
-        if (!m_c && copie)
-            freelocale(copie);
-        if (m_c)
-            m_avant = uselocale(m_c);
-    }
-    ~NombresEnC()
-    {
-        if (m_c) {
-            uselocale(m_avant);
-            freelocale(m_c);
-        }
-    }
-    NombresEnC(const NombresEnC &) = delete;
-    NombresEnC &operator=(const NombresEnC &) = delete;
-
-private:
-    locale_t m_c = nullptr;
-    locale_t m_avant = nullptr;
-};
-
 bool echec(QString *erreur, const QString &chemin, const char *raison)
 {
     if (erreur)
@@ -145,7 +139,7 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
     const QString temporaire = dossier.filePath(QStringLiteral("export.xlsx"));
     const qint64 total = table.lignes.size() + (table.entetes.isEmpty() ? 0 : 1) + 1;
     {
-        const NombresEnC nombres;
+        const NombresC nombresC;
         Classeur classeur(QFile::encodeName(temporaire));
         if (!classeur.valide())
             return echec(erreur, chemin, "classeur impossible à créer");
