@@ -218,7 +218,7 @@ private slots:
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
         QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
         QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "prochaine version";
-        QTest::newRow("répertoire clients") << "aucun" << "btn_Client" << "prochaine version";
+        QTest::newRow("traces") << "aucun" << "Bt_traces" << "prochaine version";
         QTest::newRow("sélection de lignes") << "ouvert" << "BtSelection" << "prochaine version";
         QTest::newRow("lignes, aucun dossier") << "aucun" << "BtNouvellesLignes" << "Ouvrez d'abord un dossier";
         QTest::newRow("supprimer des lignes, rien de choisi") << "ouvert" << "BtSupprimeLignes" << "Choisissez d'abord les lignes";

@@ -4,7 +4,6 @@
 #include "core/Reglages.h"
 #include "core/Utilitaires.h"
 #include "core/ui/Icones.h"
-#include "core/ui/RaisonInactif.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -67,7 +66,6 @@ TFrameclient::TFrameclient(Reglages &reglages, QWidget *parent)
     repertoire->setIcon(icones::icone(QStringLiteral("clients")));
     repertoire->setToolTip(QStringLiteral("Synchroniser avec le fichier clients"));
     repertoire->setAccessibleName(repertoire->toolTip());
-    raisonInactif::aVenir(repertoire); // the client directory
     auto *geo = new QToolButton(this);
     geo->setObjectName(QStringLiteral("BtGeolocaliser"));
     geo->setText(QStringLiteral("Géolocaliser"));
@@ -132,6 +130,7 @@ TFrameclient::TFrameclient(Reglages &reglages, QWidget *parent)
         majResume();
         emit modifie();
     });
+    connect(repertoire, &QToolButton::clicked, this, &TFrameclient::repertoireDemande);
     connect(geo, &QToolButton::clicked, this, [this] { util::rechercheCarte(m_adr1->text(), m_cp->text(), m_commune->text()); });
     efface();
     setActif(false);
@@ -245,6 +244,11 @@ void TFrameclient::efface()
 QString TFrameclient::nom() const
 {
     return m_nom->text();
+}
+
+void TFrameclient::setCompleteurNom(QCompleter *completeur)
+{
+    m_nom->setCompleter(completeur);
 }
 
 void TFrameclient::focusCivilite()
