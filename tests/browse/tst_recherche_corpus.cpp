@@ -4,6 +4,7 @@
 // their headers alone (fixtures/corpus/attendu), with a fresh table and with the table up to
 // date, whatever the user's locale.
 #include "TestEnv.h"
+#include "core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,8 @@ const QString corpus = QStringLiteral(ORDIVAL_FIXTURES "/browse/fixtures/corpus/
 
 QByteArray contenu(const QString &chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray octets;
+    return readWholeFile(chemin, octets) ? octets : QByteArray();
 }
 
 } // namespace
