@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 // The program's fixed-size binary record files (".dtx"): no header, one record after the
 // other, little-endian integers, IEEE doubles, dates as days since 30/12/1899 and texts as
@@ -87,6 +89,8 @@ public:
 
     const QList<R> &enregistrements() const { return m_liste; }
     int nombre() const { return int(m_liste.size()); }
+    // The last load failed: the list stays read-only until a load succeeds.
+    bool illisible() const { return m_illisible; }
     void vide()
     {
         m_liste.clear();
@@ -132,7 +136,23 @@ public:
         qint32 plusGrand = 0;
         for (const R &r : m_liste)
             plusGrand = std::max(plusGrand, r.*Code);
-        return plusGrand + 1;
+        if (plusGrand < std::numeric_limits<qint32>::max())
+            return plusGrand + 1;
+        // The largest code is taken: the smallest free one, rather than a code that wraps
+        // round to a negative one.
+        QList<qint32> codes;
+        codes.reserve(m_liste.size());
+        for (const R &r : m_liste)
+            codes.append(r.*Code);
+        std::sort(codes.begin(), codes.end());
+        qint32 libre = 1;
+        for (qint32 c : codes) {
+            if (c > libre)
+                break;
+            if (c == libre)
+                ++libre;
+        }
+        return libre;
     }
 
     // Appends r with a new code, which is returned.
@@ -173,6 +193,7 @@ public:
                 return &r;
         return nullptr;
     }
+    R *cherche(qint32 code) { return const_cast<R *>(std::as_const(*this).cherche(code)); }
 
 private:
     QString m_chemin;
