@@ -19,6 +19,11 @@ class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
 class TFormSelectiondossier;
+class TALERTE;
+class TCourrier;
+class TFormAlerte;
+class TFormAfficheAlerte;
+class VerificationAlertes;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -39,6 +44,10 @@ public:
     TFrameclient *frameClient() const { return m_frameClient; }
     TSessionDossier &session() const { return *m_session; }
     TDocumentEdite &document() const { return *m_document; }
+    TALERTE &alertes() const { return *m_alertes; }
+    TCourrier &traces() const { return *m_traces; }
+    TFormAlerte *fenetreAlerte() const { return m_winAlerte; }
+    TFormAfficheAlerte *fenetreAfficheAlerte() const { return m_winAfficheAlerte; }
 
     // What the document-type dialog answered: the type code and the number chosen.
     struct ChoixDocument
@@ -58,7 +67,7 @@ public:
     std::function<std::optional<ChoixDossier>()> choisitDossier;
     // The company details window (header page setup).
     std::function<void()> configureEntreprise;
-    // Called every 30 seconds: the reminders check what is due.
+    // Called every 30 seconds: the reminders check what is due (by default the post-it due check).
     std::function<void()> verifiePostIt;
     // Where to write a PDF, empty when cancelled.
     std::function<QString(const QString &propose)> choisitFichierPdf;
@@ -74,6 +83,8 @@ public:
     void BT_SupprimerDocumentClick();
     void BT_envoyerClick(int tag);
     void btn_MessageClick();
+    void btnPostItClick();
+    void Bt_tracesClick();
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: welcome and VAT question on a first run.
@@ -96,6 +107,9 @@ private:
     bool rangeDocumentEdite();
     void apresFermeture();
     void montreErreurSession();
+    // The post-it list and the trace list loaded from the data folder, the post-it windows
+    // and the due check.
+    void creeRappels();
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(int numero);
@@ -107,6 +121,11 @@ private:
     std::unique_ptr<TDocumentEdite> m_document;
     std::unique_ptr<TSessionDossier> m_session;
     std::unique_ptr<TextesConditions> m_textes;
+    std::unique_ptr<TALERTE> m_alertes;
+    std::unique_ptr<TCourrier> m_traces;
+    std::unique_ptr<VerificationAlertes> m_verification;
+    TFormAlerte *m_winAlerte = nullptr;
+    TFormAfficheAlerte *m_winAfficheAlerte = nullptr;
     Ruban *m_ruban = nullptr;
     TFrameListeDocument *m_frameListe = nullptr;
     TFrameclient *m_frameClient = nullptr;

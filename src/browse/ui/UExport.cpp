@@ -1,6 +1,5 @@
 #include "UExport.h"
 
-#include "PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Icones.h"
