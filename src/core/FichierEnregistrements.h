@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 // The program's fixed-size binary record files (".dtx"): no header, one record after the
 // other, little-endian integers, IEEE doubles, dates as days since 30/12/1899 and texts as
@@ -131,6 +131,8 @@ public:
         return FichierEnregistrements(m_chemin, R::TailleEnregistrement).ecrit(brut, erreur);
     }
 
+    // Highest + 1; once a file holds the highest code there is (damaged, or edited by hand),
+    // the lowest free code above 0 instead, never an overflow.
     qint32 codeSuivant() const
     {
         qint32 plusGrand = 0;
@@ -138,21 +140,10 @@ public:
             plusGrand = std::max(plusGrand, r.*Code);
         if (plusGrand < std::numeric_limits<qint32>::max())
             return plusGrand + 1;
-        // The largest code is taken: the smallest free one, rather than a code that wraps
-        // round to a negative one.
-        QList<qint32> codes;
-        codes.reserve(m_liste.size());
-        for (const R &r : m_liste)
-            codes.append(r.*Code);
-        std::sort(codes.begin(), codes.end());
-        qint32 libre = 1;
-        for (qint32 c : codes) {
-            if (c > libre)
-                break;
-            if (c == libre)
-                ++libre;
-        }
-        return libre;
+        qint32 code = 1;
+        while (cherche(code))
+            ++code;
+        return code;
     }
 
     // Appends r with a new code, which is returned.
@@ -193,7 +184,7 @@ public:
                 return &r;
         return nullptr;
     }
-    R *cherche(qint32 code) { return const_cast<R *>(std::as_const(*this).cherche(code)); }
+    R *cherche(qint32 code) { return const_cast<R *>(static_cast<const ListeEnregistrements *>(this)->cherche(code)); }
 
 private:
     QString m_chemin;
