@@ -372,24 +372,25 @@ private slots:
         QCOMPARE(colonneVue(g, 0), (QStringList{"20/11/2024 14:30:00", "10/12/2024 17:40:00", "02/01/2025 09:15:00", "15/01/2025 08:05:00",
                                                 "03/02/2025 11:00:00"}));
 
-        // The find bar: the first row holding the text, then the next one, round again.
+        // The find bar: the row holding the text, then the next one, round again; a beep
+        // when no row holds it.
         BarreRecherche *r = f.barreRecherche();
         QTest::keyClicks(r->champ(), QStringLiteral("dupont"));
+        QTest::keyClick(r->champ(), Qt::Key_Return);
         QCOMPARE(f.ligneCourante(), 2);
         QCOMPARE(f.motif()->text(), QStringLiteral("Génération d'un PDF - Facture N°: FA0012 - M.  DUPONT"));
         QTest::keyClick(r->champ(), Qt::Key_Return);
         QCOMPARE(f.ligneCourante(), 4);
-        QTest::keyClick(r->champ(), Qt::Key_F3);
+        QTest::mouseClick(r->boutonSuivant(), Qt::LeftButton);
         QCOMPARE(f.ligneCourante(), 2);
         QTest::mouseClick(r->boutonPrecedent(), Qt::LeftButton);
         QCOMPARE(f.ligneCourante(), 4);
         r->champ()->clear();
         QTest::keyClicks(r->champ(), QStringLiteral("FA9999"));
-        QCOMPARE(f.ligneCourante(), 4);
-        QCOMPARE(r->note()->text(), QStringLiteral("Introuvable"));
-        QCOMPARE(m_env->messagerie.bips, 0);
         QTest::keyClick(r->champ(), Qt::Key_Return);
+        QCOMPARE(f.ligneCourante(), 4);
         QCOMPARE(m_env->messagerie.bips, 1);
+        r->champ()->clear();
 
         // Three rows selected with Ctrl, one "Supprimer", one "Valider".
         f.selectionneLigne(0);
@@ -397,10 +398,12 @@ private slots:
             g->selectionModel()->select(g->model()->index(l, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QTest::mouseClick(f.boutonSupprimer(), Qt::LeftButton);
         QCOMPARE(f.mode(), QLatin1Char('S'));
-        QVERIFY(!g->isEnabled() && !r->isEnabled());
+        QVERIFY(!g->isEnabled());
+        r->champ()->setText(QStringLiteral("MARTIN"));
+        QVERIFY(!r->cherche(true));  // the selection to delete stays as it is
         QTest::mouseClick(f.boutonValider(), Qt::LeftButton);
         QCOMPARE(colonneVue(g, 0), (QStringList{"10/12/2024 17:40:00", "03/02/2025 11:00:00"}));
-        QVERIFY(g->isEnabled() && r->isEnabled());
+        QVERIFY(g->isEnabled());
         TCourrier relue;
         relue.setFichier(traces());
         QVERIFY(relue.charge());

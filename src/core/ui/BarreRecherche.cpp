@@ -2,104 +2,129 @@
 
 #include "core/Messagerie.h"
 
-#include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
-#include <QKeySequence>
-#include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
-BarreRecherche::BarreRecherche(QTableView *vue, QWidget *parent)
+namespace {
+// Paints the cells holding the searched text on a light yellow while "Surbrillance" is on.
+class DelegueSurbrillance : public QStyledItemDelegate
+{
+public:
+    DelegueSurbrillance(const BarreRecherche *barre, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_barre(barre)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_barre->surbrillance() && !m_barre->texte().isEmpty() && option->text.contains(m_barre->texte(), m_barre->casse()))
+            option->backgroundBrush = QColor(255, 236, 130);
+    }
+
+private:
+    const BarreRecherche *m_barre;
+};
+} // namespace
+
+BarreRecherche::BarreRecherche(QTableView *grille, QWidget *parent)
     : QWidget(parent)
-    , m_vue(vue)
-    , m_champ(new QLineEdit(this))
-    , m_precedent(new QPushButton(QStringLiteral("&Précédent"), this))
-    , m_suivant(new QPushButton(QStringLiteral("S&uivant"), this))
-    , m_note(new QLabel(this))
+    , m_grille(grille)
+    , m_texte(new QLineEdit(this))
+    , m_suivant(new QPushButton(QStringLiteral("Suivant"), this))
+    , m_precedent(new QPushButton(QStringLiteral("Précédent"), this))
+    , m_surbrillance(new QCheckBox(QStringLiteral("Surbrillance"), this))
+    , m_casse(new QCheckBox(QStringLiteral("Maj/Min"), this))
 {
     setObjectName(QStringLiteral("BarreRecherche"));
-    auto *etiquette = new QLabel(QStringLiteral("Rechercher :"), this);
-    etiquette->setBuddy(m_champ);
-    m_champ->setObjectName(QStringLiteral("Ed_Recherche"));
-    m_champ->setAccessibleName(QStringLiteral("Rechercher"));
-    m_champ->setClearButtonEnabled(true);
-    m_champ->setPlaceholderText(QStringLiteral("Texte à trouver dans la liste (Ctrl+F)"));
-    m_precedent->setObjectName(QStringLiteral("Btn_RecherchePrecedent"));
-    m_precedent->setAccessibleName(QStringLiteral("Précédent"));
-    m_precedent->setToolTip(QStringLiteral("Ligne précédente contenant le texte (Maj+F3)"));
-    m_precedent->setAutoDefault(false);
-    m_suivant->setObjectName(QStringLiteral("Btn_RechercheSuivant"));
-    m_suivant->setAccessibleName(QStringLiteral("Suivant"));
-    m_suivant->setToolTip(QStringLiteral("Ligne suivante contenant le texte (F3)"));
+    m_texte->setObjectName(QStringLiteral("EdRecherche"));
+    m_texte->setPlaceholderText(QStringLiteral("Rechercher"));
+    m_texte->setAccessibleName(QStringLiteral("Rechercher"));
+    m_texte->setClearButtonEnabled(true);
+    m_suivant->setObjectName(QStringLiteral("BtSuivant"));
+    m_suivant->setToolTip(QStringLiteral("Occurence suivante"));
+    m_suivant->setAccessibleName(m_suivant->text());
     m_suivant->setAutoDefault(false);
-    m_note->setObjectName(QStringLiteral("LbRecherche"));
+    m_precedent->setObjectName(QStringLiteral("BtPrecedent"));
+    m_precedent->setToolTip(QStringLiteral("Occurence précédente"));
+    m_precedent->setAccessibleName(m_precedent->text());
+    m_precedent->setAutoDefault(false);
+    m_surbrillance->setObjectName(QStringLiteral("CbSurbrillance"));
+    m_surbrillance->setAccessibleName(m_surbrillance->text());
+    m_casse->setObjectName(QStringLiteral("CbMajMin"));
+    m_casse->setAccessibleName(m_casse->text());
 
     auto *h = new QHBoxLayout(this);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(etiquette);
-    h->addWidget(m_champ, 1);
-    h->addWidget(m_precedent);
+    h->addWidget(m_texte, 1);
     h->addWidget(m_suivant);
-    h->addWidget(m_note);
+    h->addWidget(m_precedent);
+    h->addWidget(m_surbrillance);
+    h->addWidget(m_casse);
 
-    connect(m_champ, &QLineEdit::textEdited, this, [this](const QString &texte) {
-        m_note->clear();
-        if (!texte.isEmpty())
-            cherche(false, true);
-    });
-    connect(m_champ, &QLineEdit::returnPressed, this, [this] { cherche(false); });
-    connect(m_suivant, &QPushButton::clicked, this, [this] { cherche(false); });
-    connect(m_precedent, &QPushButton::clicked, this, [this] { cherche(true); });
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { cherche(false); });
-    auto *majF3 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this, [this] { cherche(true); });
-    auto *ctrlF = new QShortcut(QKeySequence::Find, this, [this] {
-        m_champ->setFocus(Qt::ShortcutFocusReason);
-        m_champ->selectAll();
-    });
-    for (QShortcut *s : {f3, majF3, ctrlF})
-        s->setContext(Qt::WindowShortcut);
+    grille->setItemDelegate(new DelegueSurbrillance(this, grille));
+    m_ligne = [grille](int ligne) {
+        const QAbstractItemModel *m = grille->model();
+        QStringList textes;
+        for (int c = 0; c < m->columnCount(); ++c)
+            textes << m->index(ligne, c).data().toString();
+        return textes;
+    };
+    const auto repeint = [grille] { grille->viewport()->update(); };
+    connect(m_suivant, &QPushButton::clicked, this, [this] { cherche(true); });
+    connect(m_precedent, &QPushButton::clicked, this, [this] { cherche(false); });
+    connect(m_texte, &QLineEdit::returnPressed, this, [this] { cherche(true); });
+    connect(m_texte, &QLineEdit::textChanged, this, repeint);
+    connect(m_surbrillance, &QCheckBox::toggled, this, repeint);
+    connect(m_casse, &QCheckBox::toggled, this, repeint);
 }
 
-bool BarreRecherche::correspond(int ligne, const QString &texte) const
+Qt::CaseSensitivity BarreRecherche::casse() const
 {
-    const QAbstractItemModel *m = m_vue->model();
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (!m_vue->isColumnHidden(c) && m->index(ligne, c).data().toString().contains(texte, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return m_casse->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
 
-bool BarreRecherche::cherche(bool avant, bool inclus)
+bool BarreRecherche::surbrillance() const
 {
-    const QString texte = m_champ->text();
-    const int nombre = m_vue->model()->rowCount();
-    if (texte.isEmpty() || nombre == 0 || !isEnabled())
+    return m_surbrillance->isChecked();
+}
+
+QString BarreRecherche::texte() const
+{
+    return m_texte->text();
+}
+
+bool BarreRecherche::cherche(bool enAvant)
+{
+    if (!m_grille->isEnabled() || !m_grille->model())
         return false;
-    const bool signale = !inclus;
-    const QModelIndex courant = m_vue->selectionModel()->currentIndex();
-    int depart = courant.row();
-    if (!courant.isValid()) {
-        depart = avant ? nombre - 1 : 0;
-        inclus = true;
+    const QHeaderView *entete = m_grille->horizontalHeader();
+    QList<int> colonnes;
+    for (int v = 0; v < entete->count(); ++v) {
+        const int c = entete->logicalIndex(v);
+        if (!m_grille->isColumnHidden(c))
+            colonnes << c;
     }
-    const int pas = avant ? -1 : 1;
-    for (int i = inclus ? 0 : 1; i <= nombre; ++i) {
-        const int ligne = ((depart + pas * i) % nombre + nombre) % nombre;
-        if (correspond(ligne, texte)) {
-            const QModelIndex index = m_vue->model()->index(ligne, 0);
-            m_vue->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            m_vue->scrollTo(index);
-            m_note->clear();
-            m_note->setAccessibleName(QString());
-            return true;
-        }
-    }
-    m_note->setText(QStringLiteral("Introuvable"));
-    m_note->setAccessibleName(m_note->text());
-    if (signale)
+    const QModelIndex courant = m_grille->currentIndex();
+    const RechercheCellules recherche(m_grille->model()->rowCount(), colonnes, m_ligne);
+    const std::optional<RechercheCellules::Position> p =
+        recherche.suivante({courant.row(), courant.column()}, texte(), casse(), enAvant);
+    if (!p) {
         Messagerie::courante().bip();
-    return false;
+        return false;
+    }
+    const QModelIndex trouve = m_grille->model()->index(p->ligne, p->colonne);
+    const auto selection = m_grille->selectionBehavior() == QAbstractItemView::SelectRows
+                               ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                               : QItemSelectionModel::ClearAndSelect;
+    m_grille->selectionModel()->setCurrentIndex(trouve, selection);
+    m_grille->scrollTo(trouve);
+    return true;
 }

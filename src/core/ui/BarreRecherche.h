@@ -1,38 +1,46 @@
 #pragma once
+#include "core/RechercheCellules.h"
+
 #include <QWidget>
 
-class QLabel;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
-// The find bar under a grid: the row whose shown text contains what is typed, in either
-// case, becomes the selected row. Typing searches from the selected row on; Enter, F3 and
-// "Suivant" go to the next row that matches, Shift+F3 and "Précédent" to the previous one,
-// both wrapping round. Ctrl+F in the window reaches it.
+// The find bar under a grid: a search field, "Suivant" and "Précédent" that move to the next
+// or previous cell holding the text (row after row, through the visible columns, going round),
+// "Surbrillance" that paints every such cell, and "Maj/Min" that matches case. The highlights
+// are painted by the grid's item delegate, which the bar provides.
 class BarreRecherche : public QWidget
 {
     Q_OBJECT
 public:
-    BarreRecherche(QTableView *vue, QWidget *parent);
+    BarreRecherche(QTableView *grille, QWidget *parent = nullptr);
 
-    QLineEdit *champ() const { return m_champ; }
+    // A quicker way to the texts of a row as shown than the model's data.
+    void setLigne(RechercheCellules::Ligne ligne) { m_ligne = std::move(ligne); }
+
+    QLineEdit *champ() const { return m_texte; }
     QPushButton *boutonSuivant() const { return m_suivant; }
     QPushButton *boutonPrecedent() const { return m_precedent; }
-    // "Introuvable" when the text is in no row.
-    QLabel *note() const { return m_note; }
+    QCheckBox *caseSurbrillance() const { return m_surbrillance; }
+    QCheckBox *caseMajMin() const { return m_casse; }
 
-    // Selects the next (or previous) row that matches, counted from the selected row (from
-    // the first, or the last, when none is); `inclus`: the selected row itself may be the
-    // one, as while typing. False with a note when no row matches, and a beep unless typing.
-    bool cherche(bool avant, bool inclus = false);
+    Qt::CaseSensitivity casse() const;
+    bool surbrillance() const;
+    QString texte() const;
+
+    // Moves the grid's current cell to the next (or previous) one holding the text; a beep and
+    // false when none does. Nothing happens while the grid is disabled.
+    bool cherche(bool enAvant);
 
 private:
-    bool correspond(int ligne, const QString &texte) const;
-
-    QTableView *m_vue;
-    QLineEdit *m_champ;
-    QPushButton *m_precedent;
+    QTableView *m_grille;
+    QLineEdit *m_texte;
     QPushButton *m_suivant;
-    QLabel *m_note;
+    QPushButton *m_precedent;
+    QCheckBox *m_surbrillance;
+    QCheckBox *m_casse;
+    RechercheCellules::Ligne m_ligne;
 };

@@ -139,24 +139,11 @@ void TFormCourrier::clicListe(int ligne)
     m_code = codeLigne(ligne);
 }
 
-void TFormCourrier::apresChangementDeMode()
-{
-    // While a line is added, edited or deleted the selection must stay as it is.
-    m_recherche->setEnabled(!enEdition());
-}
-
 void TFormCourrier::ajouter()
 {
     TFormTabRef::ajouter();
     if (enEdition())
         m_moment.metMaintenant();
-    apresChangementDeMode();
-}
-
-void TFormCourrier::editer()
-{
-    TFormTabRef::editer();
-    apresChangementDeMode();
 }
 
 void TFormCourrier::supprimer()
@@ -165,13 +152,6 @@ void TFormCourrier::supprimer()
     for (const QModelIndex &i : liste()->selectionModel()->selectedRows())
         m_aSupprimer.append(codeLigne(i.row()));
     TFormTabRef::supprimer();
-    apresChangementDeMode();
-}
-
-void TFormCourrier::annuler()
-{
-    TFormTabRef::annuler();
-    apresChangementDeMode();
 }
 
 void TFormCourrier::valider()
@@ -210,7 +190,6 @@ void TFormCourrier::valider()
     if (!m_traces.sauve(&erreur))
         Messagerie::courante().erreur(erreur);
     TFormTabRef::valider();
-    apresChangementDeMode();
 }
 
 void TFormCourrier::quandFerme()

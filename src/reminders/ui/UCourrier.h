@@ -35,10 +35,8 @@ public:
 
 public slots:
     void ajouter() override;
-    void editer() override;
     void supprimer() override;
     void valider() override;
-    void annuler() override;
 
 protected:
     void clicListe(int ligne) override;
@@ -47,7 +45,6 @@ protected:
 
 private:
     void remplitGrille();
-    void apresChangementDeMode();
     TableTypee tableAffichee() const;
 
     TCourrier &m_traces;
