@@ -1,4 +1,5 @@
 #include "UAlerte.h"
+#include "EchecListe.h"
 
 #include "core/Formats.h"
 #include "core/Messagerie.h"
@@ -183,22 +184,15 @@ void TFormAlerte::valider()
     c.prevenir = m_prevenir->currentIndex();
     c.bip = m_alarme->isChecked();
     c.prochainRappel = TALERTE::prochainRappel(c.prevenir, c.dateHeure);
-    const auto echec = [](const QString &texte) {
-        Messagerie::courante().bip();
-        Messagerie::courante().erreur(texte);
-    };
+    bool fait = true;
     if (m == QLatin1Char('A')) {
-        if (!m_alertes.ajoute())
-            echec(QStringLiteral("Erreur, enregistrement annulé"));
-    } else if (m == QLatin1Char('E')) {
+        fait = m_alertes.ajoute();
+    } else if (m == QLatin1Char('E') || m == QLatin1Char('S')) {
         c.code = m_code;
-        if (!m_alertes.metAJour())
-            echec(QStringLiteral("Erreur, modification annulée"));
-    } else if (m == QLatin1Char('S')) {
-        c.code = m_code;
-        if (!m_alertes.supprime())
-            echec(QStringLiteral("Erreur, suppression annulée"));
+        fait = m == QLatin1Char('E') ? m_alertes.metAJour() : m_alertes.supprime();
     }
+    if (!fait)
+        signaleEchecListe(m);
     remplitListe();
     sauve();
     TFormTabRef::valider();

@@ -1,4 +1,5 @@
 #include "UCourrier.h"
+#include "EchecListe.h"
 
 #include "browse/ui/UExport.h"
 #include "core/Messagerie.h"
@@ -166,22 +167,19 @@ void TFormCourrier::valider()
     T_TABLE_COURRIER &c = m_traces.courant;
     c.motif = m_motif->text();
     c.dateHeure = m_moment.valeur();
-    const auto echec = [](const QString &texte) {
-        Messagerie::courante().bip();
-        Messagerie::courante().erreur(texte);
-    };
     if (m == QLatin1Char('A')) {
         if (!m_traces.ajoute())
-            echec(QStringLiteral("Erreur, enregistrement annulé"));
+            signaleEchecListe(m);
     } else if (m == QLatin1Char('E')) {
         c.code = m_code;
         if (!m_traces.metAJour())
-            echec(QStringLiteral("Erreur, modification annulée"));
+            signaleEchecListe(m);
     } else {
+        // Every selected row; each one not found is told.
         for (qint32 code : std::as_const(m_aSupprimer)) {
             c.code = code;
             if (!m_traces.supprime())
-                echec(QStringLiteral("Erreur, suppression annulée"));
+                signaleEchecListe(m);
         }
         m_aSupprimer.clear();
     }
