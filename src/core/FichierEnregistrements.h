@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <limits>
 
 // The program's fixed-size binary record files (".dtx"): no header, one record after the
 // other, little-endian integers, IEEE doubles, dates as days since 30/12/1899 and texts as
@@ -90,6 +92,8 @@ public:
 
     const QList<R> &enregistrements() const { return m_liste; }
     int nombre() const { return int(m_liste.size()); }
+    // The last load failed: the list stays read-only until a load succeeds.
+    bool illisible() const { return m_illisible; }
     void vide()
     {
         m_liste.clear();
@@ -130,12 +134,19 @@ public:
         return FichierEnregistrements(m_chemin, R::TailleEnregistrement).ecrit(brut, erreur);
     }
 
+    // Highest + 1; once a file holds the highest code there is (damaged, or edited by hand),
+    // the lowest free code above 0 instead, never an overflow.
     qint32 codeSuivant() const
     {
         qint32 plusGrand = 0;
         for (const R &r : m_liste)
             plusGrand = std::max(plusGrand, r.*Code);
-        return plusGrand + 1;
+        if (plusGrand < std::numeric_limits<qint32>::max())
+            return plusGrand + 1;
+        qint32 code = 1;
+        while (cherche(code))
+            ++code;
+        return code;
     }
 
     // Appends r with a new code, which is returned.
@@ -176,6 +187,7 @@ public:
                 return &r;
         return nullptr;
     }
+    R *cherche(qint32 code) { return const_cast<R *>(static_cast<const ListeEnregistrements *>(this)->cherche(code)); }
 
 private:
     QString m_chemin;

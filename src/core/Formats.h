@@ -1,5 +1,6 @@
 #pragma once
 #include <QChar>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -23,6 +24,8 @@ public:
     const QString &monnaie() const { return m_monnaie; }
     // Short date pattern, always day/month/year with four-digit years ("dd/MM/yyyy").
     QString formatDate() const { return QStringLiteral("dd/MM/yyyy"); }
+    // A moment as the lists show it: short date, one space, long time ("12/03/2025 09:00:00").
+    QString texteDateHeure(const QDateTime &quand) const { return quand.toString(formatDate() + QStringLiteral(" HH:mm:ss")); }
 
     explicit Formats(Choix choix);
 

@@ -23,6 +23,11 @@ bool estDate(const QVariant &v)
     return v.typeId() == QMetaType::QDate;
 }
 
+bool estBooleen(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Bool;
+}
+
 // The value as a whole number of cents when it holds no more than two decimals, as nearly
 // every amount does. Formatting those ourselves is many times quicker than the general
 // rounding of the amount texts, and gives the same text; the others go the general way.
@@ -83,6 +88,8 @@ QString texteDate(const QDate &d)
 
 QString texteCsv(const QVariant &v)
 {
+    if (estBooleen(v))
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (estEntier(v))
         return QString::number(v.toInt());
     if (estNombre(v)) {
@@ -119,6 +126,8 @@ QString TableTypee::texteCellule(const QVariant &cellule)
     }
     if (estDate(cellule))
         return texteDate(cellule.toDate());
+    if (estBooleen(cellule))
+        return cellule.toBool() ? QStringLiteral("oui") : QStringLiteral("non");
     if (cellule.typeId() == QMetaType::QString)
         return *static_cast<const QString *>(cellule.constData());
     return cellule.toString();
@@ -229,6 +238,8 @@ QString TableTypee::jsonNombre(double valeur)
 namespace {
 QString jsonValeur(const QVariant &v)
 {
+    if (estBooleen(v))
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     if (estEntier(v))
         return QString::number(v.toInt());
     if (estNombre(v))

@@ -7,7 +7,8 @@
 
 // A table of typed cells, as the lists hand it to the command line and the spreadsheet
 // writer: each cell is a text (QString), a number (double, money or rate, shown with two
-// decimals), a whole number (int, a count), a date (QDate) or empty (an invalid QVariant).
+// decimals), a whole number (int, a count), a date (QDate), a yes/no (bool: "oui"/"non" when
+// shown, true/false in CSV and JSON) or empty (an invalid QVariant).
 struct TableTypee
 {
     QStringList entetes;  // header row; empty when the table has none

@@ -62,5 +62,17 @@ QString TCourrier::motifPdf(const QString &type, const QString &numero, const QS
 
 QString TCourrier::texteDateHeure(const QDateTime &quand)
 {
-    return quand.toString(Formats::courant().formatDate() + QStringLiteral(" HH:mm:ss"));
+    return Formats::courant().texteDateHeure(quand);
+}
+
+TableTypee TCourrier::table(const QList<T_TABLE_COURRIER> &lignes)
+{
+    TableTypee t;
+    t.entetes = {QStringLiteral("Code"), QStringLiteral("Date/Heure"), QStringLiteral("Motif/Opération")};
+    t.cles = {QStringLiteral("code"), QStringLiteral("date"), QStringLiteral("motif")};
+    t.largeurs = {50, 129, 542};
+    t.lignes.reserve(lignes.size());
+    for (const T_TABLE_COURRIER &l : lignes)
+        t.lignes.append({l.code, texteDateHeure(l.dateHeure), l.motif});
+    return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/FichierEnregistrements.h"
+#include "core/TableTypee.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     void vide() { m_liste.vide(); }
     bool charge(QString *erreur = nullptr) { return m_liste.charge(erreur); }
     bool sauve(QString *erreur = nullptr) const { return m_liste.sauve(erreur); }
+    // The last load failed: the file is never written over.
+    bool lectureSeule() const { return m_liste.illisible(); }
 
     const QList<T_TABLE_COURRIER> &lignes() const { return m_liste.enregistrements(); }
 
@@ -58,6 +61,10 @@ public:
 
     // The trace window's "Date/Heure" text: short date, one space, long time.
     static QString texteDateHeure(const QDateTime &quand);
+
+    // Lines as a table (code, date and time, motif), for the command line and the
+    // spreadsheet export.
+    static TableTypee table(const QList<T_TABLE_COURRIER> &lignes);
 
 private:
     ListeEnregistrements<T_TABLE_COURRIER, &T_TABLE_COURRIER::code> m_liste;

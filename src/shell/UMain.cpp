@@ -22,6 +22,9 @@
 #include "editing/ui/UFrameListeDocument.h"
 #include "output/UnitStyle.h"
 #include "output/ui/UConfigInit.h"
+#include "reminders/ClassAlerte.h"
+#include "reminders/ClassCourrier.h"
+#include "reminders/VerificationAlertes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -126,6 +129,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
     configureEntreprise = [this] { TFormConfigInit::execute(this); };
 
+    creeRappels();
     auto *minuterie = new QTimer(this);
     minuterie->setObjectName(QStringLiteral("TimerPostIt"));
     connect(minuterie, &QTimer::timeout, this, [this] {
@@ -209,8 +213,8 @@ void TFormMainORV::creeRuban()
         }
     });
     cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
-    cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), nullptr);
-    cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), nullptr);
+    cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), [this] { btnPostItClick(); });
+    cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), [this] { Bt_tracesClick(); });
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
     cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"), nullptr);
     cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), nullptr);

@@ -22,6 +22,11 @@ class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
 class TFormSelectiondossier;
+class TALERTE;
+class TCourrier;
+class TFormAlerte;
+class TFormAfficheAlerte;
+class VerificationAlertes;
 class TFormFichierClient;
 class ModeleNomsClients;
 class QCompleter;
@@ -45,6 +50,10 @@ public:
     TFrameclient *frameClient() const { return m_frameClient; }
     TSessionDossier &session() const { return *m_session; }
     TDocumentEdite &document() const { return *m_document; }
+    TALERTE &alertes() const { return *m_alertes; }
+    TCourrier &traces() const { return *m_traces; }
+    TFormAlerte *fenetreAlerte() const { return m_winAlerte; }
+    TFormAfficheAlerte *fenetreAfficheAlerte() const { return m_winAfficheAlerte; }
 
     // What the document-type dialog answered: the type code and the number chosen.
     struct ChoixDocument
@@ -64,7 +73,7 @@ public:
     std::function<std::optional<ChoixDossier>()> choisitDossier;
     // The company details window (header page setup).
     std::function<void()> configureEntreprise;
-    // Called every 30 seconds: the reminders check what is due.
+    // Called every 30 seconds: the reminders check what is due (by default the post-it due check).
     std::function<void()> verifiePostIt;
     // Where to write a PDF, empty when cancelled.
     std::function<QString(const QString &propose)> choisitFichierPdf;
@@ -80,6 +89,8 @@ public:
     void BT_SupprimerDocumentClick();
     void BT_envoyerClick(int tag);
     void btn_MessageClick();
+    void btnPostItClick();
+    void Bt_tracesClick();
     void btn_ClientClick();
     void BtnFournisseursClick();
     TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
@@ -109,6 +120,9 @@ private:
     bool rangeDocumentEdite();
     void apresFermeture();
     void montreErreurSession();
+    // The post-it list and the trace list loaded from the data folder, the post-it windows
+    // and the due check.
+    void creeRappels();
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(aide::Sujet sujet);
@@ -124,6 +138,11 @@ private:
     std::unique_ptr<TDocumentEdite> m_document;
     std::unique_ptr<TSessionDossier> m_session;
     std::unique_ptr<TextesConditions> m_textes;
+    std::unique_ptr<TALERTE> m_alertes;
+    std::unique_ptr<TCourrier> m_traces;
+    std::unique_ptr<VerificationAlertes> m_verification;
+    TFormAlerte *m_winAlerte = nullptr;
+    TFormAfficheAlerte *m_winAfficheAlerte = nullptr;
     Ruban *m_ruban = nullptr;
     TFrameListeDocument *m_frameListe = nullptr;
     TFrameclient *m_frameClient = nullptr;

@@ -179,6 +179,26 @@ private slots:
         QVERIFY(f.liste()->isEnabled() && f.boutonAjouter()->isEnabled());
     }
 
+    // A list that could not be read is shown as it is: nothing to add, edit, delete or move.
+    void lectureSeule()
+    {
+        FenetreEssai f;
+        f.show();
+        f.setLectureSeule(true);
+        f.selectionneLigne(1);
+        for (QPushButton *b : {f.boutonAjouter(), f.boutonEditer(), f.boutonSupprimer(), f.boutonMonter(), f.boutonDescendre()})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(f.boutonFermer()->isEnabled() && f.liste()->isEnabled());
+        f.ajouter();
+        f.editer();
+        f.supprimer();
+        f.monter();
+        QCOMPARE(f.mode(), QLatin1Char('_'));
+        QCOMPARE(colonne(f.modele()), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        f.setLectureSeule(false);
+        QVERIFY(f.boutonAjouter()->isEnabled() && f.boutonEditer()->isEnabled());
+    }
+
     void monterDescendre()
     {
         FenetreEssai f;

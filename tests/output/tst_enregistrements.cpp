@@ -1,6 +1,7 @@
 // Binary record files: the record reader/writer, the style list "StyleORV.dtx" and the
 // trace list "Traces.dtx", checked byte by byte against files built here from their tables.
 #include "TestEnv.h"
+#include "core/OctetsTest.h"
 
 #include "core/AtomicFile.h"
 #include "core/FichierEnregistrements.h"
@@ -9,45 +10,8 @@
 
 #include <QFile>
 #include <QTest>
-#include <QtEndian>
-#include <cstring>
 
 namespace {
-// Builds expected file bytes field by field, independently of the program's writer.
-class Octets
-{
-public:
-    explicit Octets(int taille) : m_b(taille, '\0') {}
-    Octets &i32(int pos, qint32 v)
-    {
-        qToLittleEndian<qint32>(v, m_b.data() + pos);
-        return *this;
-    }
-    Octets &f64(int pos, double v)
-    {
-        quint64 bits;
-        std::memcpy(&bits, &v, 8);
-        qToLittleEndian<quint64>(bits, m_b.data() + pos);
-        return *this;
-    }
-    Octets &u8(int pos, int v)
-    {
-        m_b[pos] = char(v);
-        return *this;
-    }
-    // Length byte then the bytes, already in Windows-1252.
-    Octets &str(int pos, const QByteArray &cp1252)
-    {
-        m_b[pos] = char(cp1252.size());
-        std::memcpy(m_b.data() + pos + 1, cp1252.constData(), size_t(cp1252.size()));
-        return *this;
-    }
-    const QByteArray &bytes() const { return m_b; }
-
-private:
-    QByteArray m_b;
-};
-
 QByteArray style(qint32 id, const QByteArray &code, qint32 couleur, double retrait, bool gras, bool italique,
                  bool souligne, bool saut, const QByteArray &police, bool maj)
 {

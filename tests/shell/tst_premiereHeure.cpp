@@ -218,7 +218,9 @@ private slots:
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
         QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
         QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "prochaine version";
-        QTest::newRow("traces") << "aucun" << "Bt_traces" << "prochaine version";
+        QTest::newRow("dictionnaire") << "aucun" << "Btn_Dico" << "prochaine version";
+        QTest::newRow("traces") << "aucun" << "Bt_traces" << "";
+        QTest::newRow("post-it") << "aucun" << "btnPostIt" << "";
         QTest::newRow("sélection de lignes") << "ouvert" << "BtSelection" << "prochaine version";
         QTest::newRow("lignes, aucun dossier") << "aucun" << "BtNouvellesLignes" << "Ouvrez d'abord un dossier";
         QTest::newRow("supprimer des lignes, rien de choisi") << "ouvert" << "BtSupprimeLignes" << "Choisissez d'abord les lignes";

@@ -1,6 +1,5 @@
 #include "UBalance.h"
 
-#include "PlacementInitial.h"
 #include "UExport.h"
 #include "core/Formats.h"
 #include "core/Utilitaires.h"

@@ -1,7 +1,6 @@
 #include "UContenuDossier.h"
 
 #include "ModeleTableTexte.h"
-#include "PlacementInitial.h"
 #include "browse/ContenuDossier.h"
 #include "core/Messagerie.h"
 #include "core/ui/Placement.h"

@@ -1,7 +1,6 @@
 #include "UExport.h"
 
 #include "ModeleTableTexte.h"
-#include "PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Icones.h"

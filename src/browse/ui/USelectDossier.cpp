@@ -1,7 +1,6 @@
 #include "USelectDossier.h"
 
 #include "ModeleTableTexte.h"
-#include "PlacementInitial.h"
 #include "UContenuDossier.h"
 #include "UExport.h"
 #include "UUnArchives.h"

@@ -1,7 +1,6 @@
 #include "UUnArchives.h"
 
 #include "ModeleTableTexte.h"
-#include "PlacementInitial.h"
 #include "UContenuDossier.h"
 #include "browse/ContenuDossier.h"
 #include "browse/IndexDossiers.h"

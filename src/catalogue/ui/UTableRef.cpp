@@ -278,11 +278,19 @@ void TFormTabRef::majBoutons()
     }
     const int ligne = ligneCourante();
     const int nombre = modele()->rowCount();
-    m_editer->setEnabled(navigation && ligne >= 0);
-    m_supprimer->setEnabled(navigation && ligne >= 0);
-    m_monter->setEnabled(navigation && ligne > 0);
-    m_descendre->setEnabled(navigation && ligne >= 0 && ligne < nombre - 1);
+    const bool modifiable = navigation && !m_lectureSeule;
+    m_ajouter->setEnabled(modifiable);
+    m_editer->setEnabled(modifiable && ligne >= 0);
+    m_supprimer->setEnabled(modifiable && ligne >= 0);
+    m_monter->setEnabled(modifiable && ligne > 0);
+    m_descendre->setEnabled(modifiable && ligne >= 0 && ligne < nombre - 1);
     m_liste->setEnabled(navigation);
+}
+
+void TFormTabRef::setLectureSeule(bool lectureSeule)
+{
+    m_lectureSeule = lectureSeule;
+    majBoutons();
 }
 
 void TFormTabRef::etatNavigation()
@@ -316,6 +324,8 @@ void TFormTabRef::ouvreChamps()
 
 void TFormTabRef::ajouter()
 {
+    if (m_lectureSeule)
+        return;
     changeMode(QLatin1Char('A'));
     videChamps();
     ouvreChamps();
@@ -323,7 +333,7 @@ void TFormTabRef::ajouter()
 
 void TFormTabRef::editer()
 {
-    if (ligneCourante() < 0)
+    if (m_lectureSeule || ligneCourante() < 0)
         return;
     changeMode(QLatin1Char('E'));
     ouvreChamps();
@@ -331,7 +341,7 @@ void TFormTabRef::editer()
 
 void TFormTabRef::supprimer()
 {
-    if (ligneCourante() < 0)
+    if (m_lectureSeule || ligneCourante() < 0)
         return;
     changeMode(QLatin1Char('S'));
     m_valider->setFocus(Qt::OtherFocusReason);
@@ -359,7 +369,7 @@ void TFormTabRef::annuler()
 void TFormTabRef::monter()
 {
     const int ligne = ligneCourante();
-    if (enEdition() || ligne <= 0 || !deplaceLigne(ligne, ligne - 1))
+    if (enEdition() || m_lectureSeule || ligne <= 0 || !deplaceLigne(ligne, ligne - 1))
         return;
     selectionneLigne(ligne - 1);
     m_liste->setFocus(Qt::OtherFocusReason);
@@ -368,7 +378,7 @@ void TFormTabRef::monter()
 void TFormTabRef::descendre()
 {
     const int ligne = ligneCourante();
-    if (enEdition() || ligne < 0 || ligne >= modele()->rowCount() - 1 || !deplaceLigne(ligne, ligne + 1))
+    if (enEdition() || m_lectureSeule || ligne < 0 || ligne >= modele()->rowCount() - 1 || !deplaceLigne(ligne, ligne + 1))
         return;
     selectionneLigne(ligne + 1);
     m_liste->setFocus(Qt::OtherFocusReason);
@@ -379,7 +389,8 @@ void TFormTabRef::descendre()
 void TFormTabRef::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        restaurePlacement(this, true);
+        // Never placed yet: the size the window gave itself.
+        restaurePlacementInitial(this, size());
         retourNavigation();
     }
     QDialog::showEvent(event);

@@ -56,6 +56,11 @@ public:
     // The fields enabled, disabled and cleared together.
     QList<QWidget *> champs() const;
 
+    // A list that could not be read is shown but not changed: add, edit, delete, up and
+    // down stay disabled, so that nothing is written over what could not be read.
+    void setLectureSeule(bool lectureSeule);
+    bool lectureSeule() const { return m_lectureSeule; }
+
 public slots:
     virtual void ajouter();
     virtual void editer();
@@ -102,6 +107,7 @@ private:
 
     QChar m_mode = QLatin1Char('_');
     int m_ligneMemorisee = -1;
+    bool m_lectureSeule = false;
     QTableView *m_liste;
     QWidget *m_zoneChamps;
     QVBoxLayout *m_colonneHaut;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 
 class QWidget;
 
@@ -6,3 +7,6 @@ class QWidget;
 // hidden or destroyed. The keys are named by the window's objectName (its component name).
 void restaurePlacement(QWidget *fenetre, bool avecTaille);
 void sauvePlacement(const QWidget *fenetre, bool avecTaille);
+// Restores the placement of a window that keeps its size; one never placed yet (its size
+// never saved) opens at the size given rather than at the placement helper's small default.
+void restaurePlacementInitial(QWidget *fenetre, QSize taille);

@@ -3,7 +3,7 @@
 #include "ChampsRepertoire.h"
 #include "browse/ExportTableur.h"
 #include "browse/ui/ModeleTableTexte.h"
-#include "browse/ui/PlacementInitial.h"
+#include "core/ui/Placement.h"
 #include "browse/ui/UExport.h"
 #include "core/AtomicFile.h"
 #include "core/Messagerie.h"

@@ -1,7 +1,7 @@
 #include "UFormFichierFournisseurs.h"
 
 #include "ChampsRepertoire.h"
-#include "browse/ui/PlacementInitial.h"
+#include "core/ui/Placement.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 

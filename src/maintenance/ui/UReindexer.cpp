@@ -1,7 +1,6 @@
 #include "UReindexer.h"
 
 #include "browse/IndexDossiers.h"
-#include "browse/ui/PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/ui/Icones.h"
 #include "core/ui/Placement.h"
