@@ -7,9 +7,36 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
+
+// The writer prints numbers and column widths with the C library, which follows LC_NUMERIC:
+// under a French locale it would write "2327,13", which no spreadsheet program reads. For
+// the time of one file, this thread formats numbers the C way, whatever the program's locale.
+class NombresC
+{
+public:
+    NombresC()
+        : m_c(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr)))
+        , m_avant(m_c ? uselocale(m_c) : locale_t(nullptr))
+    {
+    }
+    ~NombresC()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_avant);
+        freelocale(m_c);
+    }
+    NombresC(const NombresC &) = delete;
+    NombresC &operator=(const NombresC &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_avant;
+};
 
 // Excel counts its dates from 1900; an older date is written as its text.
 bool dateExcel(const QDate &d)
@@ -112,6 +139,7 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
     const QString temporaire = dossier.filePath(QStringLiteral("export.xlsx"));
     const qint64 total = table.lignes.size() + (table.entetes.isEmpty() ? 0 : 1) + 1;
     {
+        const NombresC nombresC;
         Classeur classeur(QFile::encodeName(temporaire));
         if (!classeur.valide())
             return echec(erreur, chemin, "classeur impossible à créer");
@@ -165,11 +193,16 @@ TableTypee ExportTableur::depuisBalance(const Balance &balance)
         QList<QVariant> cellules;
         for (int c = 1; c <= 3; ++c)
             cellules << l.cellules[c].toString();
-        if (l.genre != Balance::Ligne::Genre::Entete) {
-            for (int c = 4; c < Balance::nombreColonnes; ++c) {
-                const QVariant &v = l.cellules[c];
-                cellules << (v.typeId() == QMetaType::Double ? v.toDouble() : util::lectureSouple(v.toString()));
+        for (int c = 4; c < Balance::nombreColonnes; ++c) {
+            const QVariant &v = l.cellules[c];
+            if (l.genre == Balance::Ligne::Genre::Entete) {
+                // The headings the window shows over the figures ("HT", "Taux" ...).
+                cellules << v.toString();
+                continue;
             }
+            const double nombre = v.typeId() == QMetaType::Double ? v.toDouble() : util::lectureSouple(v.toString());
+            // Amounts as the window shows them, to the cent; the rate as it stands.
+            cellules << (c == Balance::colonneTaux ? nombre : util::arrondiPair(nombre));
         }
         t.lignes.append(cellules);
     }
