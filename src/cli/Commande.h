@@ -15,6 +15,9 @@ struct Commande
     // Runs with the arguments after the command name. Returns the exit status:
     // 0 success, 1 the work failed (one-line reason on stderr), 2 wrong usage.
     std::function<int(const QStringList &arguments)> execute;
+    // Runs without the data folder (it reads nothing of it); every other command refuses to
+    // run, creating nothing, until the data folder exists.
+    bool sansDonnees = false;
 
     struct Enregistrement
     {
