@@ -182,12 +182,9 @@ void TFormMainORV::creeRuban()
     GroupeRuban *o = outils->ajouteGroupe(QStringLiteral("Outils"));
     cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), nullptr);
     cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), nullptr);
-    cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"), [] {
-        if (!util::lanceCalculatrice()) {
-            Messagerie::courante().bip();
-            Messagerie::courante().erreur(QStringLiteral("Erreur lors de l'appel de la calculatrice !!!"));
-        }
-    });
+    // Its failure beeps and says so itself.
+    cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"),
+        [] { util::lanceCalculatrice(); });
     cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), nullptr);
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), nullptr);

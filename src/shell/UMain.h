@@ -76,7 +76,7 @@ public:
     void btn_MessageClick();
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
-    // The first activation: welcome and VAT question on a first run.
+    // The first activation: the backup reminder, then welcome and VAT question on a first run.
     void premiereActivation();
 
 protected:
@@ -91,14 +91,15 @@ private:
     void majFermerSansEnregistrer();
     void ouvreDocumentListe(const QString &code, int id);
     void rafraichitListe(bool effaceEntete);
-    // The document being edited goes back into the dossier and editing stops; false when
-    // none was being edited.
+    // The document being edited goes back into the dossier and editing stops; false, with
+    // the error shown and the document still edited, when the dossier refused it.
     bool rangeDocumentEdite();
     void apresFermeture();
     void montreErreurSession();
     std::optional<ChoixDocument> dialogueTypeDocument();
-    QString premiereCondition(const QString &type);
     void aide(int numero);
+    // The backup reminder of the first activation, when the last backup is too old.
+    void rappelSauvegarde();
     // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
     void ecritPdf(const QString &chemin = {});
 

@@ -23,8 +23,10 @@ public:
     bool confirmationOkAnnuler(const QString &t) override { messages << QStringLiteral("confirmation: ") + t; return reponse; }
     void bip() override { ++bips; }
     int choixTache = -1;   // the button chosen in task dialogs; -1: their default
+    Tache derniereTache;   // the last task dialog asked, whole
     int tache(const Tache &t) override
     {
+        derniereTache = t;
         messages << QStringLiteral("tache: ") + t.instruction;
         return choixTache >= 0 ? choixTache : t.defaut;
     }

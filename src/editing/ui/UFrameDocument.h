@@ -41,8 +41,9 @@ public:
     void lisEntete();
     // Ends any cell editing in the line table.
     void termineSaisie();
-    // The first sales-condition text of the current type (a new document).
-    QString premiereCondition();
+    // The first sales-condition text of a type, for a new document: "conditions >" then
+    // goes on from the text after it.
+    QString premiereCondition(const QString &type);
     void focusTitre();
 
     bool panneauDeplie() const { return m_deplie; }
@@ -77,6 +78,8 @@ private:
     void assistantHT();
     void cherche(bool suivant);
     void ajusteColonnes();
+    // Width of a money column of a table: `largeur`, or what "### ### ##0,00 €" needs.
+    static int largeurMontant(const QWidget *vue, int largeur);
     void refuse(const QString &avertissement);
 
     TDocumentEdite &m_doc;
