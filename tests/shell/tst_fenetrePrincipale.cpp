@@ -286,10 +286,12 @@ private slots:
         tient(lignes, GrilleDocument::ColTotal, 80);
         tient(lignes, GrilleDocument::ColSituation, 80);
         tient(totaux, GrilleTotaux::ColMontant, 80);
-        const QList<int> fixes{lignes->columnWidth(GrilleDocument::ColLibelle), lignes->columnWidth(GrilleDocument::ColQuantite),
-                               lignes->columnWidth(GrilleDocument::ColUnite), lignes->columnWidth(GrilleDocument::ColAvance),
-                               lignes->columnWidth(GrilleDocument::ColBarre), lignes->columnWidth(GrilleDocument::ColAvanceDebut)};
-        QCOMPARE(fixes, (QList<int>{272, 70, 45, 40, 120, 40}));
+        // The label column takes what the others leave, never less than its minimum.
+        QVERIFY(lignes->columnWidth(GrilleDocument::ColLibelle) >= 272);
+        const QList<int> fixes{lignes->columnWidth(GrilleDocument::ColQuantite), lignes->columnWidth(GrilleDocument::ColUnite),
+                               lignes->columnWidth(GrilleDocument::ColAvance), lignes->columnWidth(GrilleDocument::ColBarre),
+                               lignes->columnWidth(GrilleDocument::ColAvanceDebut)};
+        QCOMPARE(fixes, (QList<int>{70, 45, 40, 120, 40}));
         QCOMPARE(totaux->columnWidth(GrilleTotaux::ColLibelle), 120);
         QCOMPARE(totaux->columnWidth(GrilleTotaux::ColTaux), 50);
 
