@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
         qputenv("TZ", ":/etc/localtime");
     // 1. The application, titled "Ordival"; the main window owns the taskbar button.
     QApplication app(argc, argv);
+    // Qt set the C library's locale from the environment: numbers the C library writes into
+    // files (spreadsheets) must keep their decimal point under a French desktop.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Ordival"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ordival"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ordival.svg")));

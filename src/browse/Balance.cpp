@@ -99,7 +99,7 @@ void Balance::ajouteSection(const Section &modele, const QList<Valeurs> &documen
     Ligne total{Ligne::Genre::Total, indice, {}};
     total.cellules[1] = section.libelleTotal;
     for (int c = 4; c <= derniere; ++c)
-        if (c != 5)
+        if (c != colonneTaux)
             total.cellules[c] = sommes[c];
     m_lignes.append(total);
 

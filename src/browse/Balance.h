@@ -18,6 +18,8 @@ class Balance
 public:
     static constexpr int nombreColonnes = 11;
     static constexpr std::array<int, nombreColonnes> largeurs{20, 200, 70, 70, 75, 75, 75, 75, 75, 75, 75};
+    // The VAT rate: a plain number; every other figure is money.
+    static constexpr int colonneTaux = 5;
 
     struct Section
     {

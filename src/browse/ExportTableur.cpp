@@ -193,11 +193,16 @@ TableTypee ExportTableur::depuisBalance(const Balance &balance)
         QList<QVariant> cellules;
         for (int c = 1; c <= 3; ++c)
             cellules << l.cellules[c].toString();
-        if (l.genre != Balance::Ligne::Genre::Entete) {
-            for (int c = 4; c < Balance::nombreColonnes; ++c) {
-                const QVariant &v = l.cellules[c];
-                cellules << (v.typeId() == QMetaType::Double ? v.toDouble() : util::lectureSouple(v.toString()));
+        for (int c = 4; c < Balance::nombreColonnes; ++c) {
+            const QVariant &v = l.cellules[c];
+            if (l.genre == Balance::Ligne::Genre::Entete) {
+                // The headings the window shows over the figures ("HT", "Taux" ...).
+                cellules << v.toString();
+                continue;
             }
+            const double nombre = v.typeId() == QMetaType::Double ? v.toDouble() : util::lectureSouple(v.toString());
+            // Amounts as the window shows them, to the cent; the rate as it stands.
+            cellules << (c == Balance::colonneTaux ? nombre : util::arrondiPair(nombre));
         }
         t.lignes.append(cellules);
     }

@@ -37,9 +37,10 @@ public:
 
     // A table of texts, such as the dossier index: its header and rows as they are.
     static TableTypee depuisSnapshot(const TableSnapshot &snapshot);
-    // The balance in ten columns: heading or title, number, date as texts; for every row but
-    // the section headings, the figures of before tax to prorata as numbers (0 where the
-    // balance shows nothing).
+    // The balance in ten columns: heading or title, number, date as texts; the section
+    // headings with the headings of their figures, every other row with the figures of
+    // before tax to prorata as numbers (0 where the balance shows nothing), amounts rounded
+    // to the cent as the balance window shows them.
     static TableTypee depuisBalance(const Balance &balance);
     // The catalogue: the titles "Rubrique", "Libellé", "Prix", "Unité", "Qté" as the header.
     static TableTypee depuisCatalogue(const QList<LigneCatalogueExport> &lignes);

@@ -293,6 +293,19 @@ std::optional<QString> IndexDossiers::ajoute(const QString &client, const Resume
     return std::nullopt;
 }
 
+QString IndexDossiers::nomRecupere(int numero)
+{
+    return QStringLiteral("RECUP_") + QString::number(numero);
+}
+
+std::optional<QString> IndexDossiers::recupereSansNom(const ResumeDossier &resume, QString *erreur)
+{
+    int numero = 0;
+    while (!QDir(m_dossiers).entryList({nomRecupere(numero) + QStringLiteral("###*")}, QDir::Files).isEmpty())
+        ++numero;
+    return ajoute(nomRecupere(numero), resume, erreur);
+}
+
 bool IndexDossiers::metAJour(const ResumeDossier &resume, const QString &fichier, QString *erreur)
 {
     const QString maintenant = TDMGestion::estampille(horloge());
@@ -327,8 +340,15 @@ std::optional<QString> IndexDossiers::renomme(const QString &ancienFichier, cons
             l[ColClient] = decoupe(nouveau)->first;
             l[ColVerrou] = libre();
         }
-        if (!trouve || nouveau == ancienFichier)
-            return trouve;
+        if (!trouve) {
+            // Renaming the file alone would leave a dossier the index cannot lead to.
+            *raison = QStringLiteral("Le dossier %1 ne figure pas dans l'index des dossiers : il n'est pas renommé. "
+                                     "Reconstruisez l'index (Selection, bouton Reindexation), puis enregistrez de nouveau.")
+                          .arg(ancienFichier);
+            return false;
+        }
+        if (nouveau == ancienFichier)
+            return true;
         // Never over another dossier's file.
         if (QFileInfo::exists(m_dossiers + nouveau)) {
             *raison = QStringLiteral("Le dossier %1 existe déjà : %2 n'est pas renommé.").arg(nouveau, ancienFichier);

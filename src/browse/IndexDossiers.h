@@ -101,6 +101,11 @@ public:
     // top of the index; this workstation's locks are released. Returns the new file name.
     // The row holds the client name as the file name has it (TDMGestion::nomPourFichier).
     std::optional<QString> ajoute(const QString &client, const ResumeDossier &resume, QString *erreur = nullptr);
+    // The working file "SANSNOM"+workstation kept as a recovered dossier "RECUP_" + n (the
+    // first n no file of the folder uses), registered as `ajoute` does. Returns the new name.
+    std::optional<QString> recupereSansNom(const ResumeDossier &resume, QString *erreur = nullptr);
+    // "RECUP_" + numero: the client part of a recovered dossier's name.
+    static QString nomRecupere(int numero);
     // 3. The row of the open dossier takes its new state, counts and numbers and "Modifié le";
     // every row this workstation holds is released. Without a file name, every row this
     // workstation holds is updated (older callers).

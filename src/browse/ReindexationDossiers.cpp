@@ -62,7 +62,7 @@ std::optional<BilanReindexation> ReindexationDossiers::execute(QString *erreur)
 QString ReindexationDossiers::recupere(const QString &fichier, int position, BilanReindexation &bilan)
 {
     const QString dossiers = m_index.cheminDossiers();
-    const QString nom = QStringLiteral("RECUP_") + QString::number(position);
+    const QString nom = IndexDossiers::nomRecupere(position);
     signale(QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :") + nom, false);
     // Each recovered name is unique by its position; the stamp only moves on past a second
     // whose name is taken already, so nothing has to wait between two recoveries.

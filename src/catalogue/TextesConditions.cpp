@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/UDmFonction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -47,11 +48,14 @@ QString TextesConditions::ligneDEntree(const QString &entree)
 bool TextesConditions::charge(const QString &chemin, QString *erreur)
 {
     m_entrees.clear();
+    m_illisible.clear();
     if (!QFileInfo::exists(chemin))
         return true;
     QByteArray octets;
-    if (!readWholeFile(chemin, octets, erreur))
+    if (!readWholeFile(chemin, octets, erreur)) {
+        m_illisible = chemin;
         return false;
+    }
     const QString texte = decode1252(octets);
     // A bare LF or CR also ends a line: files edited by hand elsewhere still load.
     const QStringList lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
@@ -63,6 +67,12 @@ bool TextesConditions::charge(const QString &chemin, QString *erreur)
 
 bool TextesConditions::sauve(const QString &chemin, QString *erreur) const
 {
+    if (!m_illisible.isEmpty() && QFileInfo(m_illisible) == QFileInfo(chemin)) {
+        if (erreur)
+            *erreur = QStringLiteral("Le fichier %1 n'a pas pu être lu : il n'est pas réécrit, pour ne rien perdre.")
+                          .arg(QDir::toNativeSeparators(chemin));
+        return false;
+    }
     QString texte;
     for (const QString &e : m_entrees)
         texte += ligneDEntree(e) + QStringLiteral("\r\n");

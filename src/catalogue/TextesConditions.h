@@ -17,7 +17,8 @@ public:
     // Replaces the list with the file's texts; a missing file gives an empty list.
     // Returns false with a French message naming the file when it exists but cannot be read.
     bool charge(const QString &chemin, QString *erreur = nullptr);
-    // Rewrites the whole file from the list.
+    // Rewrites the whole file from the list. Refused (false, with the reason) on the file the
+    // last charge could not read: what it holds is not replaced by a list that lacks it.
     bool sauve(const QString &chemin, QString *erreur = nullptr) const;
 
     // The next text of a type: from position on, the first entry whose code is `code`.
@@ -39,4 +40,5 @@ public:
 
 private:
     QStringList m_entrees;
+    QString m_illisible;   // the file the last charge could not read
 };

@@ -49,5 +49,6 @@ const Commande::Enregistrement enregistrement({
                    "Constantes : pi, t30, t27. Majuscules et minuscules sont équivalentes.\n\n"
                    "Une formule fausse affiche « Erreur » et son code, et sort avec le code 1."),
     eval,
+    true,
 });
 } // namespace

@@ -40,5 +40,6 @@ const Commande::Enregistrement enregistrement({
                    "Affiche la version, l'identifiant du poste, le mode (local ou réseau)\n"
                    "et chaque dossier de travail, un par ligne."),
     info,
+    true,
 });
 } // namespace

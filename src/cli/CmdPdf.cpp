@@ -248,7 +248,9 @@ const Commande::Enregistrement enregistrement({
                    "Options :\n"
                    "  --print-title TEXTE  titre imprimé à la place de Devis/Facture/Situation (ex. Avoir)\n"
                    "  --hide-prices        masque les prix (devis seulement)\n"
-                   "  --net-prices         « Prix Net » : total TTC sans ligne de TVA\n"
+                   "  --net-prices         « Prix Net » : les prix s'entendent sans TVA ; le total\n"
+                   "                       (« Total TTC ») est le total HT, acompte, retenue, prorata\n"
+                   "                       et reste à régler se comptent sur ce total\n"
                    "  --paid               tampon PAYÉ (factures et situations ; Images/paye.bmp)\n"
                    "  --alt-header         page d'en-tête PageDeGarde2.xml\n\n"
                    "Code de sortie : 0 réussite, 1 échec, 2 mauvais usage."),

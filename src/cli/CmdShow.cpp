@@ -182,5 +182,6 @@ const Commande::Enregistrement enregistrement({
                    "En JSON : un objet {\"client\": {...}, \"documents\": [...]}, montants en nombres,\n"
                    "cellules vides à null, date en jj/mm/aaaa."),
     show,
+    true,
 });
 } // namespace

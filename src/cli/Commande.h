@@ -18,6 +18,9 @@ struct Commande
     // The command draws nothing (no font, no PDF): it runs in a plain core application,
     // which starts and ends in a fraction of the time of a GUI one.
     bool sansInterface = false;
+    // Runs without the data folder (it reads nothing of it); every other command refuses to
+    // run, creating nothing, until the data folder exists.
+    bool sansDonnees = false;
 
     struct Enregistrement
     {

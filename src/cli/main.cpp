@@ -3,8 +3,11 @@
 #include "core/UDmFonction.h"
 #include "BuildConfig.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <clocale>
 #include <memory>
 
 namespace {
@@ -55,9 +58,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app = application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ordival"));
+    // Qt set the C library's locale from the environment: numbers the C library writes into
+    // files (spreadsheets) must keep their decimal point under a French desktop.
+    std::setlocale(LC_NUMERIC, "C");
     QStringList args = QCoreApplication::arguments().mid(1);
 
     TDMFonction::Options options;
+    // Nothing is created at start: only "init" makes the data folder.
+    options.lectureSeule = true;
     // CheminProgramme: the folder of the executable, where template/ and Docs/ live.
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString opt = args.takeFirst();
@@ -90,6 +98,10 @@ int main(int argc, char *argv[])
             return 0;
         }
         TDMFonction fonction(options);
+        if (!c.sansDonnees && !QFileInfo(fonction.CheminDonnees).isDir())
+            return echec(QStringLiteral("le dossier de données %1 n'existe pas : Ordival n'a pas encore été installé ici. "
+                                        "Créez-le avec « ordival-cli init » (ou en démarrant Ordival une première fois).")
+                             .arg(QDir::toNativeSeparators(fonction.CheminDonnees)));
         const int code = c.execute(args);
         sortie().flush();
         return code;

@@ -32,6 +32,9 @@ public:
         int defaut = 0;
         QString pied;
         QString details;
+        // Captions of the button that shows and hides the details; empty: the toolkit's.
+        QString libelleDetails;
+        QString libelleMasquerDetails;
         bool avertissement = false;
     };
     virtual int tache(const Tache &t) { return t.defaut; }

@@ -31,6 +31,14 @@ double reel(const IniFile &ini, const QString &s, const QString &k, double def)
 }
 } // namespace
 
+std::optional<int> Reglages::joursSansSauvegarde(int aujourdhui) const
+{
+    const int jours = aujourdhui - DateBackup;
+    if (!AlerteBackup || Mode != 0 || jours <= 15)
+        return std::nullopt;
+    return jours;
+}
+
 void Reglages::charge(const IniFile &ini, int aujourdhui)
 {
     // In the load order.

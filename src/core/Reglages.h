@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class IniFile;
 
@@ -57,6 +58,10 @@ struct Reglages
 
     // [Backup] Date: day number of the last backup (whole days since 30/12/1899).
     int DateBackup = 0;
+
+    // Days since the last backup when the first activation must remind of it (AlerteBackup
+    // on, local mode, more than 15 days), else nullopt.
+    std::optional<int> joursSansSauvegarde(int aujourdhui) const;
 
     // Fills the record from the file, key by key in the load order, with each key's
     // default and limits. `aujourdhui` is today's day number (the default of the backup date).

@@ -52,16 +52,13 @@ TDMFonction::TDMFonction(const Options &options)
     // 4. Per-user folders.
     CheminSettings = dossierSpecial(DossierSpecial::DonneesApplication) + QStringLiteral("/Ordival/");
     CheminExports = dossierSpecial(DossierSpecial::Documents) + QStringLiteral("/Exports/");
-    QDir().mkpath(CheminSettings);
-    QDir().mkpath(CheminExports);
-    // 5. Settings; the installation marks a first run by a negative rate.
-    m_premierDemarrage = !QFileInfo::exists(cheminSettingsIni());
-    if (m_premierDemarrage && options.installation) {
-        IniFile ini(cheminSettingsIni());
-        ini.setInt(QStringLiteral("DiversORV"), QStringLiteral("Tva"), -2000);
-        ini.save();
+    if (!options.lectureSeule) {
+        QDir().mkpath(CheminSettings);
+        QDir().mkpath(CheminExports);
     }
-    chargeReglages();
+    // 5. Settings.
+    const bool reglagesExistaient = QFileInfo::exists(cheminSettingsIni());
+    lisReglages(!options.lectureSeule);
     Formats::definir(reglages.ForceEuro, reglages.ForceSuisse);
     // 6. The data root.
     determineRacine(options.racine);
@@ -74,10 +71,14 @@ TDMFonction::TDMFonction(const Options &options)
     CheminDatas = CheminDonnees + QStringLiteral("Datas/");
     CheminCatalogue = CheminDonnees + QStringLiteral("Catalogue/");
     CheminArchives = CheminDonnees + QStringLiteral("Archives/");
-    if (options.installation && !m_modeReseau)
+    // A network share that did not answer is no first start, even if the local folder is empty.
+    m_premierDemarrage = !reglagesExistaient || (reglages.Mode != 1 && !donneesInstallees());
+    if (options.installation && installationAFaire())
         installeDonnees();
-    QDir().mkpath(CheminBackup);
-    QDir().mkpath(CheminImages);
+    if (!options.lectureSeule) {
+        QDir().mkpath(CheminBackup);
+        QDir().mkpath(CheminImages);
+    }
     // 9. Version.
     VersionProgramme = QStringLiteral("%1.%2").arg(ORDIVAL_VERSION_MAJOR).arg(ORDIVAL_VERSION_MINOR);
     // 10.
@@ -159,20 +160,65 @@ void TDMFonction::determineRacine(const QString &racineForcee)
     }
 }
 
-void TDMFonction::installeDonnees()
+bool TDMFonction::donneesInstallees() const
 {
-    if (QFileInfo::exists(CheminDonnees))
-        return;
+    for (const QString &dossier : {CheminDatas, CheminCatalogue, CheminDossiers})
+        if (!QFileInfo(dossier).isDir())
+            return false;
+    return true;
+}
+
+bool TDMFonction::installationAFaire() const
+{
+    return m_premierDemarrage || (!m_modeReseau && !donneesInstallees());
+}
+
+QStringList TDMFonction::installeDonnees()
+{
+    QStringList cree;
+    const auto dossier = [&](const QString &chemin) {
+        if (!QFileInfo::exists(chemin) && QDir().mkpath(chemin))
+            cree << chemin;
+    };
+    dossier(CheminSettings);
+    if (m_premierDemarrage) {
+        if (!QFileInfo::exists(cheminSettingsIni()))
+            cree << cheminSettingsIni();
+        // The first-run marker: a negative rate asks for the welcome and the VAT question.
+        reglages.Tva = -20;
+        IniFile ini(cheminSettingsIni());
+        ini.setInt(QStringLiteral("DiversORV"), QStringLiteral("Tva"), -2000);
+        ini.save();
+    }
     const QString modele = CheminProgramme + QStringLiteral("template");
-    if (QFileInfo(modele).isDir())
+    if (!m_modeReseau && !donneesInstallees() && QFileInfo(modele).isDir()) {
+        const bool nouveau = !QFileInfo::exists(CheminDonnees);
+        const QStringList avant = nouveau ? QStringList() : QDir(CheminDonnees).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         fichiers::copieDossier(modele, CheminDonnees);
+        if (nouveau) {
+            cree << CheminDonnees;
+        } else {
+            for (const QString &nom : QDir(CheminDonnees).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+                if (!avant.contains(nom))
+                    cree << CheminDonnees + nom;
+        }
+    }
+    for (const QString &chemin : {CheminExports, CheminBackup, CheminImages})
+        dossier(chemin);
+    return cree;
 }
 
 void TDMFonction::chargeReglages()
 {
+    lisReglages(true);
+}
+
+void TDMFonction::lisReglages(bool ecrire)
+{
     IniFile ini(cheminSettingsIni());
     reglages.charge(ini, numeroJour(QDate::currentDate()));
-    ini.save();
+    if (ecrire)
+        ini.save();
 }
 
 void TDMFonction::sauveReglages()

@@ -31,9 +31,11 @@ public:
         QString cheminProgramme;
         // Forces the data root (the folder that holds "Ordival/"), whatever the mode.
         QString racine;
-        // The desktop program's installation step on a first start: Settings.ini with a
-        // first-run marker, and the data folder copied from the template in local mode.
+        // The desktop program's installation step on a first start (installeDonnees).
         bool installation = false;
+        // The command line: nothing is created at start, no folder and no Settings.ini, so
+        // that a command run before the first start leaves no half-made data folder.
+        bool lectureSeule = false;
     };
 
     explicit TDMFonction(const Options &options);
@@ -79,8 +81,19 @@ public:
     bool modeReseau() const { return m_modeReseau; }
     // The message to show once the windows exist ("Réseau non détecté ..."), or empty.
     const QString &messageDemarrage() const { return m_messageDemarrage; }
-    // True when this start found no Settings.ini (the installation step then marked a first run).
+    // A first start: no Settings.ini yet, or (in local mode) a data folder without what the
+    // installation brings. Decided on what is there, whoever came before (the command line).
     bool premierDemarrage() const { return m_premierDemarrage; }
+    // The data folder holds what the installation or the shared folder brings: Datas,
+    // Catalogue and Dossiers.
+    bool donneesInstallees() const;
+    // A first start, or a local data folder to complete (a network share that did not answer).
+    bool installationAFaire() const;
+    // The installation, for the desktop program and "ordival-cli init" alike: the local data
+    // folder completed from the template (nothing replaced), the per-user and data folders
+    // the program writes to and, on a first start, Settings.ini marked for the welcome and
+    // the VAT question. Returns what it created, folders and files, in order.
+    QStringList installeDonnees();
 
     QString cheminSettingsIni() const { return CheminSettings + QStringLiteral("Settings.ini"); }
 
@@ -120,7 +133,8 @@ public:
 
 private:
     void determineRacine(const QString &racineForcee);
-    void installeDonnees();
+    // Loads the settings record; `ecrire` writes the file back (the keys it lacked).
+    void lisReglages(bool ecrire);
     void remplitColonnesResultat();
 
     bool m_modeReseau = false;

@@ -103,18 +103,27 @@ QString TDocumentEdite::refusAssistantHT() const
     return {};
 }
 
+QString TDocumentEdite::debutAssistantHT()
+{
+    const QString refus = refusAssistantHT();
+    if (refus.isEmpty())
+        m_reglages.ArrondiComptable = true;
+    return refus;
+}
+
 void TDocumentEdite::assistantHT(double ttc, int ligneCourante)
 {
-    m_reglages.ArrondiComptable = true;
-    m_lignes.insertRows(std::clamp(ligneCourante + 1, 0, m_lignes.rowCount()), 1);
-    LigneDocument l = m_lignes.ligne(0);
+    // The result goes into the line inserted for it, never over a line the user typed.
+    const int rang = std::clamp(ligneCourante + 1, 0, m_lignes.rowCount());
+    m_lignes.insertRows(rang, 1);
+    LigneDocument l = m_lignes.ligne(rang);
     l.libelle = QStringLiteral("Voici le HT permettant d'obtenir un TTC de %1 %2").arg(util::texteGeneral(ttc), Formats::courant().monnaie());
     l.quantite = 1;
     l.unite = QStringLiteral("U");
     const double taux = m_totaux.taux(GrilleTotaux::TVA).value_or(0);
     l.prix = montants::arrondi(ttc / (taux / 100.0 + 1));
     m_lignes.recalculeLigne(l);
-    m_lignes.changeLigne(0, l);
+    m_lignes.changeLigne(rang, l);
     CalculTotaux();
 }
 

@@ -58,7 +58,11 @@ public:
 
     // The "Retrouver le HT" assistant: the refusal text when it cannot run, else empty.
     QString refusAssistantHT() const;
-    // Runs it with the total with tax typed by the user, `ligneCourante` being the selected row.
+    // Its first step, before the user types the total with tax: the refusal text, or empty
+    // with accounting rounding switched on for the rest of the run.
+    QString debutAssistantHT();
+    // Then, with the total with tax typed: a blank line is inserted after `ligneCourante` and
+    // receives the total before tax that gives it.
     void assistantHT(double ttc, int ligneCourante);
 
     // Fills the header and both tables from the document with that ID (the tables stay

@@ -20,7 +20,16 @@ bool TDocumentEdite::ChargeDocument(const NoeudDossier &dossier, int id, QString
 {
     videEntete();
     InitGrille();
-    idDocument = id;
+    // The ID is kept only once the document has read whole: a document that did not load is
+    // never stored over the one in the dossier.
+    idDocument = 0;
+    if (id < 1) {
+        if (erreur)
+            *erreur = QStringLiteral("Ce document n'a pas d'identifiant lisible (attribut ID) : il ne peut pas être ouvert.");
+        CalculTotaux();
+        emit enteteModifie();
+        return false;
+    }
     try {
         const NoeudDocument doc = documents::trouve(dossier, id);
         if (doc.estNul()) {
@@ -73,10 +82,12 @@ bool TDocumentEdite::ChargeDocument(const NoeudDossier &dossier, int id, QString
     } catch (const ErreurDossier &e) {
         if (erreur)
             *erreur = e.message();
+        videEntete();
+        InitGrille();
         CalculTotaux();
-        emit enteteModifie();
         return false;
     }
+    idDocument = id;
     CalculTotaux();
     emit enteteModifie();
     return true;
@@ -114,7 +125,9 @@ void TDocumentEdite::SauveDocument(const NoeudDossier &dossier)
     doc.setConditions(conditions);
 
     for (const LigneDocument &l : m_lignes.lignes()) {
-        if (l.libelle.trimmed().isEmpty() && l.prix.value_or(0) <= 0)
+        // Only lines that carry nothing are dropped: an unlabelled discount (a negative
+        // price) counts in the total before tax and must come back with it.
+        if (l.libelle.trimmed().isEmpty() && l.prix.value_or(0) == 0)
             continue;
         const NoeudLigneDoc n = doc.LignesDoc().append();
         n.setLibelle(l.libelle);

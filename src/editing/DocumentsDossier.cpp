@@ -4,9 +4,23 @@
 #include "dossier/UnitDossierXML.h"
 
 #include <QDateTime>
+#include <QList>
 #include <algorithm>
 
 namespace documents {
+
+namespace {
+// The ID of a document, 0 when it does not read: such a document can be neither found nor
+// derived from, and a new ID never takes its place.
+int idLisible(const NoeudDocument &d)
+{
+    try {
+        return d.ID();
+    } catch (const ErreurDossier &) {
+        return 0;
+    }
+}
+} // namespace
 
 QString nomType(const QString &code)
 {
@@ -18,7 +32,7 @@ int NouvelIdDocument(const NoeudDossier &dossier)
 {
     int plusGrand = 0;
     for (const NoeudDocument &d : dossier.DocumentS())
-        plusGrand = std::max(plusGrand, d.ID());
+        plusGrand = std::max(plusGrand, idLisible(d));
     return plusGrand + 1;
 }
 
@@ -27,14 +41,14 @@ int DerniereSituation(const NoeudDossier &dossier)
     int plusGrand = 0;
     for (const NoeudDocument &d : dossier.DocumentS())
         if (d.TypeDoc() == QStringLiteral("SI"))
-            plusGrand = std::max(plusGrand, d.ID());
+            plusGrand = std::max(plusGrand, idLisible(d));
     return plusGrand;
 }
 
 NoeudDocument trouve(const NoeudDossier &dossier, int id)
 {
     for (const NoeudDocument &d : dossier.DocumentS())
-        if (d.ID() == id)
+        if (id >= 1 && idLisible(d) == id)
             return d;
     return {};
 }
@@ -44,6 +58,16 @@ int CreeSituationSuivante(const NoeudDossier &dossier, int source)
     const NoeudDocument origine = trouve(dossier, source);
     if (origine.estNul())
         return 0;
+    // Everything is read before anything is written: a progress that does not read stops
+    // the derivation with no half-made document left in the dossier.
+    struct Ligne
+    {
+        QString libelle, quantite, unite, pu;
+        int avance;
+    };
+    QList<Ligne> lignes;
+    for (const NoeudLigneDoc &l : origine.LignesDoc())
+        lignes.append({l.Libelle(), l.QuantiteTexte(), l.Unite(), l.PUTexte(), l.AvanceMois()});
     const int id = NouvelIdDocument(dossier);
     const NoeudDocument nouveau = dossier.DocumentS().append();
     nouveau.setID(id);
@@ -55,15 +79,15 @@ int CreeSituationSuivante(const NoeudDossier &dossier, int source)
     nouveau.setTauxTVATexte(origine.TauxTVATexte());
     nouveau.setRetenueTauxTexte(origine.RetenueTauxTexte());
     nouveau.setProrataTauxTexte(origine.ProrataTauxTexte());
-    for (const NoeudLigneDoc &l : origine.LignesDoc()) {
+    for (const Ligne &l : std::as_const(lignes)) {
         const NoeudLigneDoc copie = nouveau.LignesDoc().append();
-        copie.setLibelle(l.Libelle());
-        copie.setQuantiteTexte(l.QuantiteTexte());
-        copie.setUnite(l.Unite());
-        copie.setPUTexte(l.PUTexte());
+        copie.setLibelle(l.libelle);
+        copie.setQuantiteTexte(l.quantite);
+        copie.setUnite(l.unite);
+        copie.setPUTexte(l.pu);
         // The new invoice starts where the previous one stopped.
-        copie.setAvanceMois(l.AvanceMois());
-        copie.setAvanceDebut(l.AvanceMois());
+        copie.setAvanceMois(l.avance);
+        copie.setAvanceDebut(l.avance);
     }
     return id;
 }

@@ -4,6 +4,7 @@
 #include "core/Reglages.h"
 #include "core/Utilitaires.h"
 
+#include <QColor>
 #include <cmath>
 
 GrilleTotaux::GrilleTotaux(QObject *parent)
@@ -48,7 +49,10 @@ QVariant GrilleTotaux::data(const QModelIndex &index, int role) const
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return index.column() == ColLibelle ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    // Black whatever the theme; a VAT rate of 0 in red, so that a missing VAT shows.
+    if (role == Qt::ForegroundRole)
+        return QColor(index.row() == TVA && index.column() == ColTaux && r.taux.value_or(0) == 0 ? Qt::red : Qt::black);
     return {};
 }
 
@@ -93,6 +97,13 @@ void GrilleTotaux::calcule(double totalHT, bool devis, bool arrondiComptable)
     const double retenues = m_lignes[Retenue].montant + m_lignes[Prorata].montant;
     m_lignes[Reste].montant = arr(devis ? ttc - retenues : ttc - (acompte.montant + retenues));
     signale();
+}
+
+void GrilleTotaux::prendNets(const GrilleTotaux &source, bool devis)
+{
+    m_lignes = source.m_lignes;
+    m_lignes[TVA].taux = 0.0;
+    calcule(source.montant(HT), devis, false);
 }
 
 void GrilleTotaux::signale()

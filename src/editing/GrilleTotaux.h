@@ -32,6 +32,10 @@ public:
 
     // Recomputes every row from the total before tax. `devis`: deposits are not deducted.
     void calcule(double totalHT, bool devis, bool arrondiComptable);
+    // The totals of `source` as "Prix Net" prints them: the prices stand as they are, without
+    // VAT, so the total is the total before tax, every rate (deposit, retention, prorata)
+    // applies to it and the amount still due is that total less what is deducted.
+    void prendNets(const GrilleTotaux &source, bool devis);
 
 private:
     struct Rang

@@ -4,13 +4,13 @@
 // table frame) and EtatPied.cpp (conditions, totals, amount in words, signature lines).
 #include "PageSink.h"
 #include "UGenerateurEtat.h"
+#include "editing/GrilleTotaux.h"
 
 #include <QString>
 #include <QStringList>
 
 struct ElementPageDeGarde;
 class GrilleDocument;
-class GrilleTotaux;
 
 namespace etat {
 
@@ -57,6 +57,7 @@ private:
     void dessineTableau();
 
     // UGenerateurEtat.cpp
+    const GrilleTotaux &totauxImprimes();
     void dessineLigne(int rang);
     void appliqueStyle(const QString &c0);
     QString prepareDesignation(const QString &visible, bool numeroter, const QString &c0);
@@ -81,7 +82,8 @@ private:
     const PageDeGarde *m_entete;
     const TDocumentEdite &m_doc;
     const GrilleDocument &m_lignes;
-    const GrilleTotaux &m_totaux;
+    GrilleTotaux m_totauxNets;        // "Prix Net": the document's totals without VAT
+    const GrilleTotaux &m_totaux;     // the totals printed: the document's, or those
     int &m_hauteurDesignation;
 
     bool m_devis;

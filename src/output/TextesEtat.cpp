@@ -138,12 +138,17 @@ QString montantEnMots(double montant)
     const double entier = std::trunc(montant);
     const QString monnaie = Formats::courant().monnaie();
     QString t = montant < 0 ? QStringLiteral("MOINS ") : QString();
-    t += util::montantEnLettres(std::int64_t(std::fabs(entier)));
-    t += monnaie == QStringLiteral("€") ? QStringLiteral(" Euros ") : QLatin1Char(' ') + monnaie;
+    const std::int64_t euros = std::int64_t(std::fabs(entier));
+    t += util::montantEnLettres(euros);
+    // "Un Euro", and one blank between the words, none before the full stop.
+    if (monnaie == QStringLiteral("€"))
+        t += euros == 1 ? QStringLiteral(" Euro") : QStringLiteral(" Euros");
+    else
+        t += QLatin1Char(' ') + monnaie;
     // The cents read on the two-decimal value, so that 0.1 gives 10 and not 9.99...
     const double centimes = std::ceil(montants::arrondi((montant - entier) * 100, 2));
     if (centimes >= 1)
-        t += (QStringLiteral("et ") + util::montantEnLettres(std::int64_t(centimes)) + QStringLiteral(" centime")).toLower();
+        t += (QStringLiteral(" et ") + util::montantEnLettres(std::int64_t(centimes)) + QStringLiteral(" centime")).toLower();
     t += centimes < 2 ? QStringLiteral(".") : QStringLiteral("s.");
     return t;
 }

@@ -47,7 +47,7 @@ Composition::Composition(const EntreesEtat &entrees, PageSink &sink, const PageD
     , m_entete(entete)
     , m_doc(*entrees.document)
     , m_lignes(m_doc.GridDoc())
-    , m_totaux(m_doc.GridTotal())
+    , m_totaux(totauxImprimes())
     , m_hauteurDesignation(hauteurDesignation)
 {
     m_devis = m_doc.typeDocument() == QStringLiteral("DE");
@@ -60,6 +60,16 @@ Composition::Composition(const EntreesEtat &entrees, PageSink &sink, const PageD
     m_hauteurLigne = std::max(9, m_r.HauteurLigne);
     // Whole centimetres, halves to the even one: OffsetPied 1.5 and 2.5 both give 22 cm.
     m_limiteBas = int(util::arrondiPair(24 - m_r.OffsetPied, 0)) * TGenerateurEtat::UnitesParCm;
+}
+
+const GrilleTotaux &Composition::totauxImprimes()
+{
+    if (!m_entrees.options.prixNet)
+        return m_doc.GridTotal();
+    // The totals block, the amount in words and the sales conditions all read these, so the
+    // amount due printed is always the total printed less what is deducted.
+    m_totauxNets.prendNets(m_doc.GridTotal(), m_doc.typeDocument() == QStringLiteral("DE"));
+    return m_totauxNets;
 }
 
 void Composition::genere()
@@ -144,7 +154,10 @@ void Composition::dessineLigne(int rang)
         m_style.sousTotal = false;
 
     const QString visible = lignes::retirePrefixe(c0).trimmed();
-    if (!visible.isEmpty() && visible.endsWith(QLatin1Char(']'))) {
+    // A priced line is always printed with its amounts, whatever its label ends with
+    // ("Porte isoplane [ref 12]"): only a line without a price can be a unit sum.
+    const bool chiffree = m_lignes.ligne(rang).prix.value_or(0) != 0;
+    if (!chiffree && !visible.isEmpty() && visible.endsWith(QLatin1Char(']'))) {
         dessineSommeUnite(visible);
         return;
     }

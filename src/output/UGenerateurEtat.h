@@ -38,7 +38,10 @@ struct OptionsEtat
 {
     bool prixMasques = false;     // quotes only
     bool tamponPaye = false;      // invoices and progress invoices, when paye.bmp exists
-    bool prixNet = false;         // "Prix Net": the first total reads "Total TTC:", no VAT row
+    // "Prix Net": the prices are printed as net prices, without VAT: the first total reads
+    // "Total TTC:" with the total before tax, no VAT row, and deposits, retention, prorata
+    // and the amount due are reckoned on that total.
+    bool prixNet = false;
     // The text of the title band (the print title combo); empty: the document kind.
     QString titreImpression;
     bool enteteAlternatif = false; // PageDeGarde2.xml instead of PageDeGarde.xml

@@ -23,6 +23,12 @@ bool TSessionDossier::sansNom() const
     return m_nom == m_gestion.nomSansNom();
 }
 
+void TSessionDossier::debut()
+{
+    m_erreur.clear();
+    m_avis.clear();
+}
+
 void TSessionDossier::ajouteErreur(const QString &message)
 {
     if (message.isEmpty())
@@ -34,7 +40,7 @@ void TSessionDossier::ajouteErreur(const QString &message)
 
 bool TSessionDossier::nouveau(const QString &type, const QString &numero, const QString &conditions)
 {
-    m_erreur.clear();
+    debut();
     QString e;
     if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
         ajouteErreur(e);
@@ -43,6 +49,8 @@ bool TSessionDossier::nouveau(const QString &type, const QString &numero, const 
         ajouteErreur(e);
         return false;
     }
+    if (!conserveSansNom())
+        return false;
     if (!TDMGestion::creeDossierVide(chemin, QStringLiteral("Dossier"), &e)) {
         ajouteErreur(e);
         return false;
@@ -61,7 +69,7 @@ bool TSessionDossier::nouveau(const QString &type, const QString &numero, const 
 
 bool TSessionDossier::ouvre(const QString &client, const QString &fichier, bool copie)
 {
-    m_erreur.clear();
+    debut();
     m_refusDuplication = false;
     if (client.isEmpty())
         return false;
@@ -88,7 +96,10 @@ bool TSessionDossier::duplique()
 {
     QString e;
     const QString copie = m_gestion.cheminSansNom();
-    QFile::remove(copie);
+    if (!conserveSansNom()) {
+        m_index.libere();
+        return false;
+    }
     if (!m_gestion.active(&e)) {
         ajouteErreur(e);
         m_index.libere();
@@ -147,6 +158,32 @@ bool TSessionDossier::duplique()
     return true;
 }
 
+bool TSessionDossier::conserveSansNom()
+{
+    const QString chemin = m_gestion.cheminSansNom();
+    if (!QFileInfo::exists(chemin))
+        return true;
+    // A client's name in it means its first registration in the index failed: the user
+    // believes it saved. It is kept as a recovered dossier; only a nameless one goes.
+    DocumentXml xml;
+    QString client;
+    const bool lu = xml.charge(chemin);
+    if (lu)
+        operationDossier([&] { client = NoeudDossier(xml).Client().Nom().trimmed(); });
+    if (lu && client.isEmpty())
+        return QFile::remove(chemin) || !QFileInfo::exists(chemin);
+    QString e;
+    const std::optional<QString> recupere = m_index.recupereSansNom(lu ? ResumeDossier::du(NoeudDossier(xml)) : ResumeDossier(), &e);
+    const QString qui = client.isEmpty() ? QStringLiteral("Le dossier sans nom de ce poste") : QStringLiteral("Le dossier de ") + client;
+    if (!recupere) {
+        ajouteErreur(qui + QStringLiteral(", resté sans enregistrement, n'a pas pu être conservé : ") + e);
+        return false;
+    }
+    m_avis = qui + QStringLiteral(", resté sans enregistrement, est conservé sous le nom ")
+        + IndexDossiers::decoupe(*recupere)->first + QStringLiteral(" : retrouvez-le dans la sélection des dossiers.");
+    return true;
+}
+
 void TSessionDossier::copieSecurite()
 {
     TableSnapshot t;
@@ -197,7 +234,7 @@ bool TSessionDossier::metIndexAJour(const QString &client, const ResumeDossier &
 
 bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
 {
-    m_erreur.clear();
+    debut();
     if (!m_ouvert)
         return false;
     if (client.nom.trimmed().isEmpty()) {
@@ -206,8 +243,10 @@ bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
         return false;
     }
     copieSecurite();
-    if (m_doc.edition())
-        m_doc.SauveDocument(m_gestion.racine());
+    if (!stockeDocument()) {
+        fermetureAutorisee = false;
+        return false;
+    }
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     QString e;
@@ -234,7 +273,7 @@ void TSessionDossier::fermeEtat()
 
 bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool sansNomAccepte)
 {
-    m_erreur.clear();
+    debut();
     if (!m_ouvert) {
         fermetureAutorisee = true;
         return true;
@@ -245,20 +284,27 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
             fermetureAutorisee = false;
             return false;
         }
-        if (m_doc.edition())
-            m_doc.SauveDocument(m_gestion.racine());
+        if (!stockeDocument()) {
+            fermetureAutorisee = false;
+            return false;
+        }
         if (!m_gestion.desactive(&e)) {
             ajouteErreur(e);
             fermetureAutorisee = false;
             return false;
         }
+        // The index row is not updated, but a named dossier is free again for everyone.
+        if (!sansNom() && !m_index.libere(&e))
+            ajouteErreur(e);
         fermeEtat();
         fermetureAutorisee = true;
         return true;
     }
     copieSecurite();
-    if (m_doc.edition())
-        m_doc.SauveDocument(m_gestion.racine());
+    if (!stockeDocument()) {
+        fermetureAutorisee = false;
+        return false;
+    }
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     if (!m_gestion.desactive(&e)) {
@@ -274,7 +320,7 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
 
 bool TSessionDossier::fermeSansEnregistrer()
 {
-    m_erreur.clear();
+    debut();
     if (!m_ouvert)
         return true;
     TDMFonction *f = TDMFonction::existe() ? &TDMFonction::instance() : nullptr;
@@ -296,19 +342,26 @@ bool TSessionDossier::fermeSansEnregistrer()
 
 int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, const QString &conditions, bool derivee)
 {
-    m_erreur.clear();
+    debut();
     QString e;
     if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
         ajouteErreur(e);
-    quitteDocument();
+    if (!quitteDocument())
+        return 0;
     NoeudDossier racine = m_gestion.racine();
     if (type == QStringLiteral("SI") && derivee) {
-        const int source = documents::DerniereSituation(racine);
-        const int id = source > 0 ? documents::CreeSituationSuivante(racine, source) : 0;
+        int id = 0;
+        if (!operationDossier([&] { id = documents::CreeSituationSuivante(racine, documents::DerniereSituation(racine)); }, &e)) {
+            ajouteErreur(QStringLiteral("La situation n'a pas pu être créée automatiquement : ") + e);
+            return 0;
+        }
         if (id > 0) {
             m_doc.setTypeDocument(QStringLiteral("SI"));
-            if (!m_doc.ChargeDocument(racine, id, &e))
+            if (!m_doc.ChargeDocument(racine, id, &e)) {
                 ajouteErreur(e);
+                m_doc.ActiveEdition(false);
+                return id;
+            }
             m_doc.numero = numero;
             m_doc.ActiveEdition(true);
             emit m_doc.enteteModifie();
@@ -319,12 +372,26 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
     return 0;
 }
 
-void TSessionDossier::quitteDocument()
+bool TSessionDossier::quitteDocument()
 {
     if (!m_doc.edition())
-        return;
-    m_doc.SauveDocument(m_gestion.racine());
+        return true;
+    if (!stockeDocument())
+        return false;
     m_doc.ActiveEdition(false);
+    return true;
+}
+
+bool TSessionDossier::stockeDocument()
+{
+    if (!m_doc.edition())
+        return true;
+    QString e;
+    if (operationDossier([&] { m_doc.SauveDocument(m_gestion.racine()); }, &e))
+        return true;
+    // The editor keeps what the user typed; the dossier stays open.
+    ajouteErreur(QStringLiteral("Le document n'a pas pu être rangé dans le dossier : ") + e);
+    return false;
 }
 
 void TSessionDossier::supprimeDocument()

@@ -28,6 +28,9 @@ public:
 
     // What went wrong in the last sequence, to show to the user (several lines possible).
     const QString &erreur() const { return m_erreur; }
+    // What the last new or open sequence did on its own that the user should know (a dossier
+    // kept under a recovered name), or empty.
+    const QString &avis() const { return m_avis; }
 
     // New dossier: the chosen number is recorded, a fresh working file is created and opened,
     // and the editor starts a new document of that type with the conditions given.
@@ -51,7 +54,8 @@ public:
     bool fermeSansEnregistrer();
 
     // Stores the document being edited and switches editing off (before a new document).
-    void quitteDocument();
+    // False, with the editor left as it was, when the dossier refused it.
+    bool quitteDocument();
     // Add a document: the chosen number is recorded, the document being edited stored. For a
     // progress invoice with `derivee`, the next progress invoice is created from the latest one.
     // Returns the ID loaded in the editor (0 for a new empty document).
@@ -63,9 +67,16 @@ public:
     QString questionSuppression() const;
 
 private:
+    // Before the unnamed working file is replaced: kept under a recovered name when it holds
+    // a client's name (or cannot be read), deleted otherwise. False when it could not be kept.
+    bool conserveSansNom();
     void copieSecurite();
+    // Stores the document being edited into the tree; false with the error when it cannot.
+    bool stockeDocument();
     ResumeDossier resume(const QString &etat);
     bool metIndexAJour(const QString &client, const ResumeDossier &r, bool lier);
+    // Every sequence starts without the error and the notice of the one before.
+    void debut();
     void ajouteErreur(const QString &message);
     bool duplique();
     void fermeEtat();
@@ -78,5 +89,6 @@ private:
     QString m_nom;
     QString m_fichier;     // file name (no folder) of a named dossier
     QString m_erreur;
+    QString m_avis;
     bool m_refusDuplication = false;
 };

@@ -206,12 +206,9 @@ void TFormMainORV::creeRuban()
     GroupeRuban *o = outils->ajouteGroupe(QStringLiteral("Outils"));
     cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), [this] { btn_ClientClick(); });
     cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), [this] { BtnFournisseursClick(); });
-    cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"), [] {
-        if (!util::lanceCalculatrice()) {
-            Messagerie::courante().bip();
-            Messagerie::courante().erreur(QStringLiteral("Erreur lors de l'appel de la calculatrice !!!"));
-        }
-    });
+    // Its failure beeps and says so itself.
+    cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"),
+        [] { util::lanceCalculatrice(); });
     cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), [this] { btnPostItClick(); });
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), [this] { Bt_tracesClick(); });

@@ -97,7 +97,7 @@ public:
     QCompleter *completeurClients() const { return m_completeurClients; }
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
-    // The first activation: welcome and VAT question on a first run.
+    // The first activation: the backup reminder, then welcome and VAT question on a first run.
     void premiereActivation();
 
 protected:
@@ -115,8 +115,8 @@ private:
     void fermerSansEnregistrerRemis(bool actif);
     void ouvreDocumentListe(const QString &code, int id);
     void rafraichitListe(bool effaceEntete);
-    // The document being edited goes back into the dossier and editing stops; false when
-    // none was being edited.
+    // The document being edited goes back into the dossier and editing stops; false, with
+    // the error shown and the document still edited, when the dossier refused it.
     bool rangeDocumentEdite();
     void apresFermeture();
     void montreErreurSession();
@@ -124,8 +124,9 @@ private:
     // and the due check.
     void creeRappels();
     std::optional<ChoixDocument> dialogueTypeDocument();
-    QString premiereCondition(const QString &type);
     void aide(aide::Sujet sujet);
+    // The backup reminder of the first activation, when the last backup is too old.
+    void rappelSauvegarde();
     // The client directory and the name completer of the client header built on it.
     void creeRepertoireClients();
     void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);

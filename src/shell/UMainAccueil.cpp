@@ -13,6 +13,7 @@
 #include "output/DocumentPdf.h"
 #include "output/UnitStyle.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -25,10 +26,41 @@ TDMFonction &fonction()
 }
 } // namespace
 
+void TFormMainORV::rappelSauvegarde()
+{
+    TDMFonction &f = fonction();
+    const std::optional<int> jours = f.reglages.joursSansSauvegarde(numeroJour(QDate::currentDate()));
+    if (!jours)
+        return;
+    Messagerie::Tache t;
+    t.titre = QStringLiteral("Alerte sauvegarde");
+    t.instruction = QStringLiteral("ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder...");
+    t.contenu = QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(*jours);
+    t.details = QStringLiteral("Vos devis et vos factures sont des documents vitaux pour votre entreprise.\n"
+                               "Pensez a les sauvegarder régulièrement sur une clé USB ou sur un disque externe. \n"
+                               "Avoir réalisé régulièrement des sauvegardes est pour vous  la seule garantie de pouvoir restaurer la totalité de vos données en cas de défaillance.");
+    t.libelleDetails = QStringLiteral("En savoir plus...");
+    t.libelleMasquerDetails = QStringLiteral("Fermer");
+    t.boutons = {QStringLiteral("Sauvegarder"), QStringLiteral("Plus tard")};
+    t.defaut = 1;
+    t.avertissement = true;
+    if (Messagerie::courante().tache(t) != 0)
+        return;
+    // Until the backup wizard comes, the user is told what to copy and where.
+    Messagerie::courante().information(
+        QStringLiteral("La sauvegarde assistée arrive avec une prochaine version d'Ordival. En attendant, copiez vous-même "
+                       "sur une clé USB ou sur un disque externe :\n\n"
+                       "- le dossier de vos données (dossiers, devis et factures, catalogues, réglages d'impression) :\n   %1\n"
+                       "- le fichier de vos réglages :\n   %2\n\n"
+                       "Fermez Ordival avant de copier, gardez la copie hors de l'ordinateur et refaites-la régulièrement.")
+            .arg(QDir::toNativeSeparators(f.CheminDonnees), QDir::toNativeSeparators(f.cheminSettingsIni())));
+}
+
 void TFormMainORV::premiereActivation()
 {
     TDMFonction &f = fonction();
     f.PremiereActivation = false;
+    rappelSauvegarde();
     if (f.reglages.Tva >= 0)
         return;
     Messagerie::Tache t;

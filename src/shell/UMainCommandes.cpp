@@ -37,8 +37,8 @@ std::optional<TFormMainORV::ChoixDocument> TFormMainORV::dialogueTypeDocument()
     const numerotation::Proposition p = numerotation::propose(fonction().CheminDatas);
     TFormChoixModele dialogue(this);
     dialogue.proposeNumeros(p.devis, p.facture);
-    if (dialogue.exec() != QDialog::Accepted)
-        return std::nullopt;
+    // The dialog ends with the tag of the button pressed (3, 1 or 2), not with Accepted.
+    dialogue.exec();
     switch (dialogue.tag()) {
     case TFormChoixModele::Devis: return ChoixDocument{QStringLiteral("DE"), dialogue.numeroDevis()};
     case TFormChoixModele::Facture: return ChoixDocument{QStringLiteral("FA"), dialogue.numeroFacture()};
@@ -47,16 +47,12 @@ std::optional<TFormMainORV::ChoixDocument> TFormMainORV::dialogueTypeDocument()
     }
 }
 
-QString TFormMainORV::premiereCondition(const QString &type)
-{
-    int position = 0;
-    return m_textes->texteSuivant(position, type).value_or(QString());
-}
-
 void TFormMainORV::montreErreurSession()
 {
     if (!m_session->erreur().isEmpty())
         Messagerie::courante().erreur(m_session->erreur());
+    if (!m_session->avis().isEmpty())
+        Messagerie::courante().information(m_session->avis());
 }
 
 void TFormMainORV::rafraichitListe(bool effaceEntete)
@@ -71,10 +67,10 @@ void TFormMainORV::BT_Dossier_NouveauClick()
     const std::optional<ChoixDocument> choix = choisitTypeDocument();
     if (!choix)
         return;
-    if (!m_session->nouveau(choix->type, choix->numero, premiereCondition(choix->type))) {
-        montreErreurSession();
+    const bool cree = m_session->nouveau(choix->type, choix->numero, m_frameDocument->premiereCondition(choix->type));
+    montreErreurSession();
+    if (!cree)
         return;
-    }
     etatDossier(true);
     m_frameClient->charge(FicheClient{});
     m_frameListe->remplit(TDMGestion::instance().racine());
@@ -128,6 +124,7 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
             montreErreurSession();
         return;
     }
+    montreErreurSession();
     etatDossier(true);
     const NoeudDossier racine = TDMGestion::instance().racine();
     m_frameClient->charge(FicheClient::depuis(racine.Client()));
@@ -152,33 +149,39 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
 void TFormMainORV::ouvreDocumentListe(const QString &code, int id)
 {
     NoeudDossier racine = TDMGestion::instance().racine();
-    if (rangeDocumentEdite())
+    const bool editait = m_document->edition();
+    if (!rangeDocumentEdite())
+        return;
+    if (editait)
         m_frameListe->selectionne(id);
     m_document->setTypeDocument(code);
     QString erreur;
-    if (!m_document->ChargeDocument(racine, id, &erreur))
-        Messagerie::courante().erreur(erreur);
-    m_document->ActiveEdition(true);
+    const bool charge = m_document->ChargeDocument(racine, id, &erreur);
+    // A document that did not load is not edited: nothing of it could be stored back.
+    m_document->ActiveEdition(charge);
     m_frameDocument->afficheEntete();
     m_ruban->activePage(m_ruban->page(1));
+    if (!charge)
+        Messagerie::courante().erreur(erreur);
 }
 
 bool TFormMainORV::rangeDocumentEdite()
 {
     if (!m_document->edition())
-        return false;
+        return true;
     m_frameDocument->termineSaisie();
-    m_document->SauveDocument(TDMGestion::instance().racine());
-    m_document->ActiveEdition(false);
+    if (!m_session->quitteDocument()) {
+        montreErreurSession();
+        return false;
+    }
     rafraichitListe(false);
     return true;
 }
 
 void TFormMainORV::BT_BalanceClick()
 {
-    if (!m_session->ouvert())
+    if (!m_session->ouvert() || !rangeDocumentEdite())
         return;
-    rangeDocumentEdite();
     const NoeudDossier racine = TDMGestion::instance().racine();
     const Reglages &r = fonction().reglages;
     TFormBalance fenetre(Balance(racine, r.RetGar, r.cptProrata), this);
@@ -264,12 +267,15 @@ void TFormMainORV::BT_AjouterDocumentClick()
     if (!choix)
         return;
     m_frameDocument->termineSaisie();
-    m_session->quitteDocument();
+    if (!m_session->quitteDocument()) {
+        montreErreurSession();
+        return;
+    }
     rafraichitListe(false);
     bool derivee = false;
     if (choix->type == QStringLiteral("SI") && documents::DerniereSituation(TDMGestion::instance().racine()) > 0)
         derivee = Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous créer automatiquement la situation ?"));
-    const int id = m_session->ajouteDocument(choix->type, choix->numero, premiereCondition(choix->type), derivee);
+    const int id = m_session->ajouteDocument(choix->type, choix->numero, m_frameDocument->premiereCondition(choix->type), derivee);
     rafraichitListe(false);
     if (id > 0)
         m_frameListe->selectionne(id);

@@ -69,6 +69,34 @@ QMap<QString, Cellule> cellules(const QString &xlsx)
     return c;
 }
 
+// The numbers of the file as written (cell values, column widths) that a spreadsheet
+// program would refuse: every number of the format has a decimal point, never a comma.
+QStringList nombresIllisibles(const QString &xlsx)
+{
+    QStringList illisibles;
+    QXmlStreamReader x(entree(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    bool numerique = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == u"c")
+            numerique = x.attributes().value(QStringLiteral("t")).isEmpty();
+        QStringList nombres;
+        if (x.name() == u"col")
+            nombres << x.attributes().value(QStringLiteral("width")).toString();
+        else if (x.name() == u"v" && numerique)
+            nombres << x.readElementText();
+        for (const QString &n : std::as_const(nombres)) {
+            bool ok = false;
+            n.toDouble(&ok);
+            if (!ok)
+                illisibles << n;
+        }
+    }
+    return illisibles;
+}
+
 QStringList references(const QMap<QString, Cellule> &c, int ligne)
 {
     QStringList r;
@@ -116,6 +144,7 @@ private slots:
                  qPrintable(erreur));
         QCOMPARE(avance, (QList<qint64>{1, 3, 2, 3, 3, 3}));
 
+        QCOMPARE(nombresIllisibles(xlsx), QStringList());
         const auto c1 = cellules(xlsx);
         QCOMPARE(c1.size(), 10);
         QCOMPARE(c1["A1"].valeur, QStringLiteral("N°"));
@@ -137,26 +166,39 @@ private slots:
     {
         const QString chemin = m_home->path() + QStringLiteral("/d.xml");
         QVERIFY(ecritFichier(chemin, texteDossier(QString(), QStringLiteral("X"), QString(),
-            {{QStringLiteral("DE"), QStringLiteral("12"), QStringLiteral("Devis"), QStringLiteral("02/01/2024"), QStringLiteral("1 000,00")},
+            {{QStringLiteral("DE"), QStringLiteral("12"), QStringLiteral("Devis"), QStringLiteral("02/01/2024"), QStringLiteral("2 327,13")},
              {QStringLiteral("DE"), QStringLiteral("13"), QStringLiteral("Variante"), QStringLiteral("03/01/2024"), QStringLiteral("500"), QStringLiteral("10")}})));
         const auto b = Balance::depuisFichier(chemin, QStringLiteral("RG"), QStringLiteral("P"));
         QVERIFY(b);
         const QString xlsx = m_home->path() + QStringLiteral("/bilan.xlsx");
         QVERIFY(ExportTableur::ecrit(xlsx, ExportTableur::depuisBalance(*b)));
+        QCOMPARE(nombresIllisibles(xlsx), QStringList());
         const auto c = cellules(xlsx);
-        // Heading row: its first three cells only; then one row per quote and the total row.
-        QCOMPARE(references(c, 1), (QStringList{"A1", "B1", "C1"}));
+        // Heading row: the section, "N°", "Date" and the headings of the figures the window shows.
+        QCOMPARE(references(c, 1), (QStringList{"A1", "B1", "C1", "D1", "E1", "F1", "G1"}));
         QCOMPARE(c["A1"].valeur, QStringLiteral("DEVIS"));
         QCOMPARE(c["B1"].valeur, QStringLiteral("N°"));
+        QCOMPARE(c["D1"].valeur, QStringLiteral("HT"));
+        QCOMPARE(c["E1"].valeur, QStringLiteral("Taux"));
+        QCOMPARE(c["F1"].valeur, QStringLiteral("TVA"));
+        QCOMPARE(c["G1"].valeur, QStringLiteral("TTC"));
+        // Then one row per quote and the total row.
         QCOMPARE(references(c, 2).size(), 10);
         QCOMPARE(c["B2"].type, QStringLiteral("inlineStr")); // the number stays a text
         QCOMPARE(c["B2"].valeur, QStringLiteral("12"));
         QCOMPARE(c["C2"].valeur, QStringLiteral("02/01/2024"));
-        QCOMPARE(c["F2"].valeur.toDouble(), 200.0);
+        // Amounts to the cent, as the window shows them: 2 327,13 at 20 % is 465,426. (The
+        // writer prints 16 digits, 515,43 may read 515.4299999999999: the same number.)
+        QCOMPARE(c["D2"].valeur.toDouble(), 2327.13);
+        QCOMPARE(c["E2"].valeur.toDouble(), 20.0);
+        QCOMPARE(c["F2"].valeur.toDouble(), 465.43);
+        QCOMPARE(c["G2"].valeur.toDouble(), 2792.56);
+        QCOMPARE(c["F3"].valeur.toDouble(), 50.0);
         QCOMPARE(c["A4"].valeur, QStringLiteral("Total des devis"));
-        QCOMPARE(c["D4"].valeur.toDouble(), 1500.0);
+        QCOMPARE(c["D4"].valeur.toDouble(), 2827.13);
         QCOMPARE(c["E4"].valeur.toDouble(), 0.0);
-        QCOMPARE(c["G4"].valeur.toDouble(), 1750.0);
+        QCOMPARE(c["F4"].valeur.toDouble(), 515.43);
+        QCOMPARE(c["G4"].valeur.toDouble(), 3342.56);
         QCOMPARE(c["J4"].valeur.toDouble(), 0.0);
         // The total row has no number or date: its empty texts are not written.
         QCOMPARE(references(c, 4), (QStringList{"A4", "D4", "E4", "F4", "G4", "H4", "I4", "J4"}));

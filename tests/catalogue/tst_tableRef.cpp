@@ -325,6 +325,35 @@ private slots:
         QVERIFY(!messagerie.messages.isEmpty());
         QVERIFY(messagerie.messages.first().contains(QStringLiteral("MessageORV.dtx")));
     }
+
+    // The file could not be read when the window opened (a share that did not answer): the
+    // window lists nothing and must not write that empty list over the texts on closing.
+    void textesIllisiblesJamaisEcrases()
+    {
+        MessagerieEssai messagerie;
+        QTemporaryDir dir;
+        const QString chemin = dir.filePath(QStringLiteral("MessageORV.dtx"));
+        QVERIFY(QDir().mkpath(chemin));
+        TextesConditions enMemoire;
+        TFormTexteMessage f(enMemoire, chemin);
+        f.show();
+        QCOMPARE(f.modele()->rowCount(), 0);
+        QVERIFY(QDir().rmdir(chemin));
+        const QByteArray precieux("FAPaiement \xE0 30 jours.\r\n");
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            fichier.write(precieux);
+        }
+        f.close();
+        QCOMPARE(octets(chemin), precieux);
+        QVERIFY2(messagerie.messages.filter(QStringLiteral("n'est pas réécrit")).size() == 1, qPrintable(messagerie.messages.join(QLatin1Char('\n'))));
+        // Opened again on a readable file, the window writes it back as usual.
+        f.show();
+        QCOMPARE(f.modele()->rowCount(), 1);
+        f.close();
+        QCOMPARE(octets(chemin), precieux);
+    }
 };
 
 QTEST_MAIN(TestTableRef)

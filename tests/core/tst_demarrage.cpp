@@ -3,13 +3,25 @@
 
 #include "core/IniFile.h"
 #include "core/UDmFonction.h"
+#include "dossier/Numerotation.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
 class TestDemarrage : public QObject
 {
     Q_OBJECT
+
+    // The desktop program's start, with the template of the build's program folder.
+    static TDMFonction::Options installation()
+    {
+        TDMFonction::Options o;
+        o.installation = true;
+        o.cheminProgramme = QStringLiteral(ORDIVAL_PROGRAM_DIR);
+        return o;
+    }
+
 private slots:
     void init() { m_home = std::make_unique<TestHome>(); }
     void cleanup() { m_home.reset(); }
@@ -86,9 +98,7 @@ private slots:
 
     void installationPremierDemarrage()
     {
-        TDMFonction::Options o;
-        o.installation = true;
-        o.cheminProgramme = QStringLiteral(ORDIVAL_PROGRAM_DIR);
+        const TDMFonction::Options o = installation();
         {
             TDMFonction f(o);
             QVERIFY(f.premierDemarrage());
@@ -100,6 +110,77 @@ private slots:
         // The second start finds everything in place and installs nothing again.
         TDMFonction f(o);
         QVERIFY(!f.premierDemarrage());
+    }
+
+    // A command run before the first start: when it needs the data folder it says so, names
+    // it and points to "init"; whatever it is, it creates nothing, not even Settings.ini.
+    void cliAvantLePremierDemarrage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::newRow("list") << QStringList{"list"} << 1;
+        QTest::newRow("reindex") << QStringList{"reindex"} << 1;
+        QTest::newRow("search") << QStringList{"search", "--client", "x"} << 1;
+        QTest::newRow("archives") << QStringList{"archives"} << 1;
+        QTest::newRow("balance") << QStringList{"balance", "DUPONT"} << 1;
+        QTest::newRow("pdf") << QStringList{"pdf", "d.xml", "--doc", "1", "-o", "d.pdf"} << 1;
+        QTest::newRow("eval, sans le dossier de données") << QStringList{"eval", "1+1"} << 0;
+        QTest::newRow("info, sans le dossier de données") << QStringList{"info"} << 0;
+    }
+    void cliAvantLePremierDemarrage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        const SortieCli s = lanceCli(arguments);
+        QCOMPARE(s.statut, code);
+        if (code == 1) {
+            QVERIFY2(s.erreurs.contains(QStringLiteral("« ordival-cli init »")), qPrintable(s.erreurs));
+            QVERIFY2(s.erreurs.contains(m_home->documents() + QStringLiteral("Ordival/")), qPrintable(s.erreurs));
+        }
+        QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/.config/Ordival")));
+        QVERIFY(!QFileInfo::exists(m_home->documents() + QStringLiteral("Ordival")));
+        QVERIFY(!QFileInfo::exists(m_home->documents() + QStringLiteral("Exports")));
+    }
+
+    // "init" installs what the first start installs; the desktop program then finds its data
+    // in place and still welcomes the user and asks the VAT rate.
+    void initPuisPremierDemarrage()
+    {
+        SortieCli s = lanceCli({QStringLiteral("init")});
+        QCOMPARE(s.statut, 0);
+        QVERIFY2(s.sortie.contains(m_home->documents() + QStringLiteral("Ordival/")), qPrintable(s.sortie));
+        QVERIFY(s.sortie.contains(m_home->settingsIni()));
+        s = lanceCli({QStringLiteral("init")});
+        QCOMPARE(s.statut, 0);
+        QVERIFY2(s.sortie.contains(QStringLiteral("rien n'a été créé")), qPrintable(s.sortie));
+        QCOMPARE(lanceCli({QStringLiteral("list")}).statut, 0);
+
+        const TDMFonction::Options o = installation();
+        TDMFonction f(o);
+        QVERIFY(!f.premierDemarrage());
+        QVERIFY(f.reglages.Tva < 0);   // the welcome and the VAT question come
+        QVERIFY(f.donneesInstallees());
+        QVERIFY(QFileInfo::exists(f.CheminDatas + QStringLiteral("MessageORV.dtx")));
+        QVERIFY(numerotation::enregistre(f.CheminDatas, QStringLiteral("DE"), QStringLiteral("1")));
+    }
+
+    // What earlier command lines left behind: Settings.ini without the first-run marker and a
+    // data folder holding only Backup and Images. The desktop program's start is a first start.
+    void premierDemarrageSurDossierIncomplet()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(m_home->settingsIni()).path()));
+        IniFile ini(m_home->settingsIni());
+        ini.setInt(QStringLiteral("DiversORV"), QStringLiteral("Tva"), 2000);
+        QVERIFY(ini.save());
+        for (const char *d : {"Backup", "Images"})
+            QVERIFY(QDir().mkpath(m_home->documents() + QStringLiteral("Ordival/") + QLatin1String(d)));
+        const TDMFonction::Options o = installation();
+        TDMFonction f(o);
+        QVERIFY(f.premierDemarrage());
+        QVERIFY(f.reglages.Tva < 0);
+        QVERIFY(f.donneesInstallees());
+        QVERIFY(QFileInfo::exists(f.CheminDossiers + QStringLiteral("Grille.dtx")));
+        QVERIFY(numerotation::enregistre(f.CheminDatas, QStringLiteral("DE"), QStringLiteral("1")));
     }
 
     void colonnesResultat()

@@ -68,7 +68,7 @@ private slots:
         d.prepareNouveau(QStringLiteral("DE"), QStringLiteral("125"), QStringLiteral("Validité 3 mois"));
         d.titre = QStringLiteral("Cuisine");
         tape(d, 0, QStringLiteral("Pose de faïence"), QStringLiteral("1,234"), QStringLiteral("12,3456"));
-        tape(d, 1, QString(), QString(), QStringLiteral("-5"));  // no label, negative price: dropped
+        tape(d, 1, QString(), QString(), QStringLiteral("-5"));  // no label, a price: kept
         tape(d, 2, QStringLiteral("Peinture"), QStringLiteral("2"), QStringLiteral("10"));
         d.CalculPourcentage(GrilleTotaux::Acomptes, 30);
         d.SauveDocument(dossier);
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(relu.DocumentS().count(), 1);
         const NoeudDocument doc = relu.DocumentS().item(0);
         QCOMPARE(doc.TypeCompte(), QStringLiteral("Z"));
-        QCOMPARE(doc.LignesDoc().count(), 2);
+        QCOMPARE(doc.LignesDoc().count(), 3);
         // The quantity is kept as typed from the first store on.
         QCOMPARE(doc.LignesDoc().item(0).QuantiteTexte(), QStringLiteral("1,234"));
         QCOMPARE(doc.LignesDoc().item(0).PUTexte(), QStringLiteral("  12,35"));
@@ -144,6 +144,95 @@ private slots:
         QCOMPARE(documents::resumeNumeros(relu), QStringLiteral("S-41; S-42; S-; "));
     }
 
+    // Which lines the store keeps: every line that carries a label or a price, so that the
+    // total before tax stored and the lines stored agree after a reload.
+    void lignesGardees_data()
+    {
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("quantite");
+        QTest::addColumn<QString>("prix");
+        QTest::addColumn<bool>("gardee");
+        QTest::newRow("ligne vide") << "" << "" << "" << false;
+        QTest::newRow("quantité seule") << "" << "2" << "" << false;
+        QTest::newRow("remise sans libellé") << "" << "1" << "-50" << true;
+        QTest::newRow("prix négatif sans quantité") << "" << "" << "-5" << true;
+        QTest::newRow("prix sans libellé") << "" << "2" << "30" << true;
+        QTest::newRow("texte") << "Nota" << "" << "" << true;
+    }
+    void lignesGardees()
+    {
+        QFETCH(QString, libelle);
+        QFETCH(QString, quantite);
+        QFETCH(QString, prix);
+        QFETCH(bool, gardee);
+        DocumentXml xml;
+        xml.initialise("Dossier");
+        TDocumentEdite d(m_fonction->reglages);
+        d.prepareNouveau(QStringLiteral("FA"), QStringLiteral("3"), {});
+        d.titre = QStringLiteral("Salle de bains");
+        tape(d, 0, QStringLiteral("Carrelage"), QStringLiteral("10"), QStringLiteral("40"));
+        tape(d, 1, libelle, quantite, prix);
+        const QString ht = montant(d, GrilleTotaux::HT);
+        d.SauveDocument(NoeudDossier(xml));
+        recharge(xml, chemin());
+
+        const NoeudDossier relu(xml);
+        QCOMPARE(relu.DocumentS().item(0).LignesDoc().count(), gardee ? 2 : 1);
+        TDocumentEdite e(m_fonction->reglages);
+        QVERIFY(e.ChargeDocument(relu, 1));
+        QCOMPARE(montant(e, GrilleTotaux::HT), ht);
+        QCOMPARE(relu.DocumentS().item(0).TotalHT(), e.GridTotal().montant(GrilleTotaux::HT));
+    }
+
+    // A document whose ID does not read is left aside: new IDs, the latest progress invoice,
+    // the search by ID and the store of another document go on without it.
+    void identifiantIllisible_data()
+    {
+        QTest::addColumn<QString>("attribut");
+        QTest::newRow("absent") << "";
+        QTest::newRow("lettres") << " ID=\"abc\"";
+        QTest::newRow("vide") << " ID=\"\"";
+    }
+    void identifiantIllisible()
+    {
+        QFETCH(QString, attribut);
+        const QByteArray texte = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><Dossier>"
+                                 "<DocumentS ID=\"2\"><TypeDoc>SI</TypeDoc><Date>01/02/2024</Date></DocumentS>"
+                                 "<DocumentS" + attribut.toLatin1() + "><TypeDoc>SI</TypeDoc><Date>01/03/2024</Date></DocumentS>"
+                                 "</Dossier>";
+        DocumentXml xml;
+        QVERIFY(xml.chargeOctets(texte, QStringLiteral("abime.xml")));
+        const NoeudDossier dossier(xml);
+        QCOMPARE(documents::NouvelIdDocument(dossier), 3);
+        QCOMPARE(documents::DerniereSituation(dossier), 2);
+        QVERIFY(documents::trouve(dossier, 0).estNul());
+        TDocumentEdite d(m_fonction->reglages);
+        QString erreur;
+        QVERIFY(!d.ChargeDocument(dossier, 0, &erreur));
+        QVERIFY(erreur.contains(QStringLiteral("identifiant")));
+        d.prepareNouveau(QStringLiteral("FA"), QStringLiteral("8"), {});
+        d.SauveDocument(dossier);
+        QCOMPARE(d.idDocument, 3);
+        QCOMPARE(documents::CreeSituationSuivante(dossier, 2), 4);
+        QCOMPARE(dossier.DocumentS().count(), 4);
+    }
+
+    // A progress that does not read stops the derivation before anything is added.
+    void situationSuivanteSurAvancementIllisible()
+    {
+        DocumentXml xml;
+        QVERIFY(xml.chargeOctets("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><Dossier><DocumentS ID=\"1\"><TypeDoc>SI</TypeDoc>"
+                                 "<LignesDoc><Libelle>Murs</Libelle><AvanceMois>40</AvanceMois></LignesDoc>"
+                                 "<LignesDoc><Libelle>Toit</Libelle><AvanceMois>x</AvanceMois></LignesDoc>"
+                                 "</DocumentS></Dossier>",
+                                 QStringLiteral("abime.xml")));
+        const NoeudDossier dossier(xml);
+        QString erreur;
+        QVERIFY(!operationDossier([&] { documents::CreeSituationSuivante(dossier, 1); }, &erreur));
+        QVERIFY(erreur.contains(QStringLiteral("AvanceMois")));
+        QCOMPARE(dossier.DocumentS().count(), 1);
+    }
+
     void identifiantsEtResume()
     {
         DocumentXml xml;
@@ -178,9 +267,12 @@ private slots:
         TDocumentEdite d(m_fonction->reglages);
         QVERIFY(d.ChargeDocument(dossier, 9));
         QCOMPARE(d.GridDoc().rowCount(), 1);
-        // The document has no date: loading it stops with a message.
+        // The document has no date: loading it stops with a message, and the editor holds
+        // nothing of it, not even its ID, so nothing can be stored over it.
         QVERIFY(!d.ChargeDocument(dossier, 4, &erreur));
         QVERIFY(!erreur.isEmpty());
+        QCOMPARE(d.idDocument, 0);
+        QCOMPARE(d.GridDoc().rowCount(), 1);
     }
 
     void abandonNeStockeRien()

@@ -233,20 +233,42 @@ private slots:
         QCOMPARE(montant(d, GrilleTotaux::HT), QStringLiteral("0,00 €"));
     }
 
+    // The result goes into the line inserted after the current one; what the user typed
+    // (a label, with no price yet) stays where it was.
+    void assistantHT_data()
+    {
+        QTest::addColumn<QStringList>("libelles");
+        QTest::addColumn<int>("courante");
+        QTest::newRow("document vide") << QStringList{QString()} << 0;
+        QTest::newRow("titre saisi en ligne 1") << QStringList{QStringLiteral("Salle de bains")} << 0;
+        QTest::newRow("sous la deuxième ligne") << QStringList{QStringLiteral("Salle de bains"), QStringLiteral("Douche")} << 1;
+    }
     void assistantHT()
     {
+        QFETCH(QStringList, libelles);
+        QFETCH(int, courante);
         Reglages r;
         TDocumentEdite d(r);
         d.ActiveEdition(true);
+        for (int i = 0; i < libelles.size(); ++i) {
+            if (i > 0)
+                d.GridDoc().insertRows(i, 1);
+            QVERIFY(d.GridDoc().saisit(i, GrilleDocument::ColLibelle, libelles[i]));
+        }
         d.GridTotal().setTaux(GrilleTotaux::TVA, 0);
-        QCOMPARE(d.refusAssistantHT(), QStringLiteral("L'assitant \"Retrouver le HT\" ne fontionne que si vous avez déjà spécifié un taux de TVA"));
+        QCOMPARE(d.debutAssistantHT(), QStringLiteral("L'assitant \"Retrouver le HT\" ne fontionne que si vous avez déjà spécifié un taux de TVA"));
+        QVERIFY(!r.ArrondiComptable);
         d.CalculPourcentage(GrilleTotaux::TVA, 20);
-        QCOMPARE(d.refusAssistantHT(), QString());
-        d.assistantHT(1000, 0);
+        QCOMPARE(d.debutAssistantHT(), QString());
         QVERIFY(r.ArrondiComptable);
-        QCOMPARE(d.GridDoc().rowCount(), 2);
-        QCOMPARE(d.GridDoc().ligne(0).libelle, QStringLiteral("Voici le HT permettant d'obtenir un TTC de 1000 €"));
-        QCOMPARE(cellule(d, 0, GrilleDocument::ColPrix), QStringLiteral("833,33 €"));
+        d.assistantHT(1000, courante);
+        QCOMPARE(d.GridDoc().rowCount(), libelles.size() + 1);
+        for (int i = 0; i < libelles.size(); ++i)
+            QCOMPARE(d.GridDoc().ligne(i <= courante ? i : i + 1).libelle, libelles[i]);
+        const int rang = courante + 1;
+        QCOMPARE(d.GridDoc().ligne(rang).libelle, QStringLiteral("Voici le HT permettant d'obtenir un TTC de 1000 €"));
+        QCOMPARE(cellule(d, rang, GrilleDocument::ColQuantite), QStringLiteral("1"));
+        QCOMPARE(cellule(d, rang, GrilleDocument::ColPrix), QStringLiteral("833,33 €"));
         // 833,33 + 166,67 = 1 000,00
         QCOMPARE(montant(d, GrilleTotaux::TTC), QStringLiteral("1 000,00 €"));
         QCOMPARE(d.refusAssistantHT(), QStringLiteral("L'assitant \"Retrouver le HT\" ne fontionne que si vous n'avez pas encore saisi de prix"));

@@ -131,6 +131,14 @@ private slots:
             << QStringList{"Total HT:=100,00 €", "TVA 20% :=20,00 €", "Total TTC:=120,00 €", "Ret. Gar. :  5%  =6,00 €",
                            "Reste à regler:=114,00 €"};
         QTest::newRow("prix net") << "FA" << true << true << 20.0 << 0.0 << 0.0 << QStringList{"Total TTC:=100,00 €"};
+        // Net prices: what is deducted is reckoned on the total printed, and the amount due is
+        // that total less the deductions, never more than the total shown.
+        QTest::newRow("prix net, acompte et retenue")
+            << "FA" << true << true << 20.0 << 30.0 << 5.0
+            << QStringList{"Total TTC:=100,00 €", "Acompte(s):=30,00 €", "Ret. Gar. :  5%  =5,00 €", "Reste à regler:=65,00 €"};
+        QTest::newRow("prix net, devis avec retenue")
+            << "DE" << true << true << 20.0 << 30.0 << 5.0
+            << QStringList{"Total TTC:=100,00 €", "Ret. Gar. :  5%  =5,00 €", "Reste à regler:=95,00 €"};
         QTest::newRow("sans TVA, TVA masquée") << "FA" << false << false << 0.0 << 0.0 << 0.0 << QStringList{"Total HT:=100,00 €"};
         QTest::newRow("sans TVA, TVA toujours vue")
             << "FA" << false << true << 0.0 << 0.0 << 0.0
@@ -169,6 +177,11 @@ private slots:
                         break;
                     }
         QCOMPARE(lus, attendus);
+        // The amount in words is the amount due printed in the block.
+        const QStringList reste = attendus.filter(QStringLiteral("Reste à regler:="));
+        for (const RecordedOp &op : s.page(1))
+            if (op.text.startsWith(QStringLiteral("Reste à régler la somme de : ")) && !reste.isEmpty())
+                QVERIFY2(op.text.contains(QStringLiteral(": ") + reste.first().section(QLatin1Char('='), 1) + QStringLiteral(" (")), qPrintable(op.text));
         int cadres = 0;
         for (const RecordedOp &op : s.page(1))
             if (op.kind == RecordedOp::Kind::Rectangle && qFuzzyCompare(op.x1, 17.5))
@@ -347,7 +360,7 @@ private slots:
         QCOMPARE(l2->y1, 25.7);
         QVERIFY(l1->font.bold);
         QCOMPARE(l1->font.size, 9.0);
-        const RecordedOp *a = s.findText(1, QStringLiteral("Acompte demandé : 360,00 € (Trois cent soixante Euros .)"));
+        const RecordedOp *a = s.findText(1, QStringLiteral("Acompte demandé : 360,00 € (Trois cent soixante Euros.)"));
         QVERIFY(a);
         QCOMPARE(a->y1, 27.5);
         QCOMPARE(compte(s, QStringLiteral("Acompte(s):")), 0);

@@ -2,6 +2,7 @@
 // elements, sales conditions and the amount in words.
 #include "tst_composition.h"
 #include "output/TextesEtat.h"
+#include "core/Utilitaires.h"
 
 #include <QFile>
 #include <QImage>
@@ -124,19 +125,28 @@ private slots:
     void montantEnMots_data()
     {
         QTest::addColumn<double>("montant");
+        QTest::addColumn<bool>("suisse");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("centimes") << 1234.5 << "Mille deux cent trente quatre Euros et cinquante centimes.";
-        QTest::newRow("rond") << 1234.0 << "Mille deux cent trente quatre Euros .";
-        QTest::newRow("un centime") << 0.01 << "Zéro Euros et un centime.";
-        QTest::newRow("dixièmes") << 7.1 << "Sept Euros et dix centimes.";
-        QTest::newRow("négatif") << -5.5 << "MOINS Cinq Euros .";
-        QTest::newRow("deux millions") << 2000000.0 << "Deux millions de Euros .";
+        QTest::newRow("centimes") << 1234.5 << false << "Mille deux cent trente quatre Euros et cinquante centimes.";
+        QTest::newRow("rond") << 1234.0 << false << "Mille deux cent trente quatre Euros.";
+        QTest::newRow("un euro") << 1.0 << false << "Un Euro.";
+        QTest::newRow("un euro et des centimes") << 1.5 << false << "Un Euro et cinquante centimes.";
+        QTest::newRow("un centime") << 0.01 << false << "Zéro Euros et un centime.";
+        QTest::newRow("dixièmes") << 7.1 << false << "Sept Euros et dix centimes.";
+        QTest::newRow("négatif") << -5.5 << false << "MOINS Cinq Euros.";
+        QTest::newRow("deux millions") << 2000000.0 << false << "Deux millions de Euros.";
+        QTest::newRow("francs suisses") << 10.2 << true << "Dix CHF et vingt centimes.";
+        QTest::newRow("un franc suisse") << 1.0 << true << "Un CHF.";
     }
     void montantEnMots()
     {
         QFETCH(double, montant);
+        QFETCH(bool, suisse);
         QFETCH(QString, attendu);
-        QCOMPARE(etat::montantEnMots(montant), attendu);
+        Formats::definir(suisse ? Formats::Choix::Suisse : Formats::Choix::France);
+        const QString mots = etat::montantEnMots(montant);
+        Formats::definir(Formats::Choix::France);
+        QCOMPARE(mots, attendu);
     }
 
 
@@ -253,6 +263,41 @@ private slots:
         QCOMPARE(n->x1, 13.9);
     }
 
+
+    // A priced line whose label ends with "]" is a priced line: its amounts are printed and
+    // counted, on every page, so that the lines printed add up to the total before tax.
+    void ligneChiffreeTermineeParUnCrochet_data()
+    {
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("référence") << "Porte isoplane [ref 12]" << "1/ Porte isoplane [ref 12]";
+        QTest::newRow("unité entre crochets") << "Carrelage [M2]" << "1/ Carrelage [M2]";
+        QTest::newRow("stylée") << "*Plinthes [ml]" << "1/ Plinthes [ml]";
+    }
+    void ligneChiffreeTermineeParUnCrochet()
+    {
+        QFETCH(QString, libelle);
+        QFETCH(QString, visible);
+        Reglages r;
+        r.OffsetPied = 0;
+        QList<L> lignes{{libelle, 2, QStringLiteral("M2"), 150}};
+        lignes += lignesPrix(45);   // a second page, with carried-forward amounts
+        const auto doc = document(r, "FA", lignes);
+        const RecordingPageSink s = compose(entrees(*doc, r));
+        QVERIFY(s.pageCount() >= 2);
+        const RecordedOp *designation = tous(s, 1, visible).value(0);
+        QVERIFY(designation);
+        QVERIFY(texteA(s, 1, QStringLiteral("300,00 €"), designation->y1));
+        QVERIFY(texteA(s, 1, QStringLiteral("150,00 €"), designation->y1));
+        // The line totals printed, above the totals block, add up to the total before tax.
+        double somme = 0;
+        for (int p = 1; p <= s.pageCount(); ++p)
+            for (const RecordedOp &op : s.page(p))
+                if (op.kind == RecordedOp::Kind::TextRight && qFuzzyCompare(op.x1, 19.9) && op.y1 < 24)
+                    somme += util::lectureSouple(op.text);
+        QCOMPARE(somme, doc->GridTotal().montant(GrilleTotaux::HT));
+        QCOMPARE(somme, 750.0);
+    }
 
     // The sum and its unit stay between the column rules: in their own columns on a quote
     // or an invoice, together in the first amount column on a progress invoice, which has no

@@ -31,6 +31,11 @@ class TestSession : public QObject
         return f;
     }
     QStringList fichiers() const { return QDir(m_fonction->CheminDossiers).entryList({QStringLiteral("*.xml")}); }
+    static QByteArray octetsFichier(const QString &chemin)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     // A saved dossier with the documents of the given types, closed.
     QString dossierFerme(const QString &nom, const QStringList &types)
     {
@@ -144,6 +149,88 @@ private slots:
         m_session->supprimeDocument();
         QVERIFY(m_session->enregistre(client(QStringLiteral("NOIR")), QString()));
         QCOMPARE(m_gestion->CompteDocuments(QStringLiteral("FA")), 0);
+    }
+
+    // The index lost the dossier's row: the rename is refused and the dossier keeps its name
+    // and its one file, however often the user saves.
+    void renommageSansLigneDIndex()
+    {
+        QVERIFY(m_session->nouveau(QStringLiteral("DE"), QStringLiteral("1"), {}));
+        QVERIFY(m_session->enregistre(client(QStringLiteral("DUPONT")), QString()));
+        const QStringList avant = fichiers();
+        QVERIFY(m_index->reinitialise());
+        for (int fois = 0; fois < 2; ++fois) {
+            QVERIFY(!m_session->enregistre(client(QStringLiteral("DURAND")), QString()));
+            QVERIFY2(m_session->erreur().contains(QStringLiteral("ne figure pas dans l'index")), qPrintable(m_session->erreur()));
+            QCOMPARE(m_session->nom(), QStringLiteral("DUPONT"));
+            QVERIFY(m_session->ouvert());
+            QCOMPARE(fichiers(), avant);
+        }
+        // What was typed is in the file all the same.
+        DocumentXml xml;
+        QVERIFY(xml.charge(m_fonction->CheminDossiers + avant.value(0)));
+        QCOMPARE(NoeudDossier(xml).Client().Nom(), QStringLiteral("DURAND"));
+    }
+
+    // Closing a named dossier whose client's name was emptied ("Fermer SANS enregistrer" of
+    // the question): the row is not updated, but the lock goes.
+    void fermerSansNomLibereLeVerrou()
+    {
+        const QString fichier = dossierFerme(QStringLiteral("BLANC"), {QStringLiteral("FA")});
+        QVERIFY(m_session->ouvre(QStringLiteral("BLANC"), fichier, false));
+        QVERIFY(m_index->charge());
+        QCOMPARE(m_index->cellule(0, IndexDossiers::ColVerrou), m_fonction->IdentifiantPoste);
+        QVERIFY(m_session->ferme(client(QString()), QStringLiteral("Payé"), true));
+        QVERIFY(m_index->charge());
+        QCOMPARE(m_index->cellule(0, IndexDossiers::ColVerrou), IndexDossiers::libre());
+        QCOMPARE(m_index->cellule(0, IndexDossiers::ColEtat), QStringLiteral("Devis en cours"));
+    }
+
+    // The workstation's unnamed file, left by a dossier whose first registration failed, met by
+    // "Nouveau" and by a duplication: kept when it names a client (or cannot be read).
+    void dossierSansNomLaisse_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("duplication");
+        QTest::addColumn<bool>("garde");
+        const QByteArray nomme = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<Dossier><Client><Nom>DUPONT</Nom></Client>"
+                                 "<DocumentS ID=\"1\"><TypeDoc>DE</TypeDoc><Numero>7</Numero></DocumentS></Dossier>\n";
+        const QByteArray anonyme = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<Dossier><Client><Nom> </Nom></Client></Dossier>\n";
+        QTest::newRow("nouveau, client nommé") << nomme << false << true;
+        QTest::newRow("nouveau, sans nom") << anonyme << false << false;
+        QTest::newRow("nouveau, illisible") << QByteArray("<Dossier><Client>") << false << true;
+        QTest::newRow("duplication, client nommé") << nomme << true << true;
+        QTest::newRow("duplication, sans nom") << anonyme << true << false;
+    }
+    void dossierSansNomLaisse()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, duplication);
+        QFETCH(bool, garde);
+        const QString modele = duplication ? dossierFerme(QStringLiteral("MARTIN"), {QStringLiteral("DE")}) : QString();
+        {
+            QFile f(m_gestion->cheminSansNom());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenu);
+        }
+        if (duplication)
+            QVERIFY(m_session->ouvre(QStringLiteral("MARTIN"), modele, true));
+        else
+            QVERIFY(m_session->nouveau(QStringLiteral("FA"), QStringLiteral("2"), {}));
+        const QStringList recuperes = QDir(m_fonction->CheminDossiers).entryList({QStringLiteral("RECUP_*###*.xml")});
+        QCOMPARE(recuperes.size(), garde ? 1 : 0);
+        QCOMPARE(m_session->avis().isEmpty(), !garde);
+        if (!garde)
+            return;
+        QVERIFY(recuperes.first().startsWith(QStringLiteral("RECUP_0###")));
+        QCOMPARE(octetsFichier(m_fonction->CheminDossiers + recuperes.first()), contenu);
+        QVERIFY(m_index->charge());
+        QCOMPARE(m_index->fichierExistant(0), recuperes.first());
+        QVERIFY2(m_session->avis().contains(QStringLiteral("RECUP_0")), qPrintable(m_session->avis()));
+        // The working file is the new dossier's, or the copy's.
+        DocumentXml xml;
+        QVERIFY(xml.charge(m_gestion->cheminSansNom()));
+        QCOMPARE(NoeudDossier(xml).DocumentS().count(), duplication ? 1 : 0);
     }
 };
 

@@ -1,11 +1,11 @@
 // The main window driven as a user would: a new dossier, a client, lines typed in the
 // table (one refused), a deposit rate, save, close, reopen, an invoice, two progress
 // invoices (the second derived from the first), a deleted document, quit.
-#include "core/MessagerieTest.h"
-#include "TestEnv.h"
+#include "FenetrePrincipaleTest.h"
 
 #include "browse/IndexDossiers.h"
 #include "catalogue/ui/USaisieValeur.h"
+#include "core/Montants.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Ruban.h"
 #include "shell/UMain.h"
@@ -21,27 +21,17 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-class TestFenetrePrincipale : public QObject
+class TestFenetrePrincipale : public QObject, public BaseFenetrePrincipale
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TDMFonction> m_fonction;
-    std::unique_ptr<MessagerieTest> m_messages;
-    std::unique_ptr<TFormMainORV> m_fenetre;
     QString m_type = QStringLiteral("DE");
     QString m_numero = QStringLiteral("1");
 
-    void clic(const char *commande)
-    {
-        BoutonRuban *b = m_fenetre->ruban()->bouton(QLatin1String(commande));
-        QVERIFY2(b, commande);
-        QVERIFY2(b->isEnabled(), commande);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     // Types into a cell of the line table and presses Enter, as a user does.
     void tape(int row, int col, const QString &texte)
     {
@@ -85,25 +75,10 @@ class TestFenetrePrincipale : public QObject
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TestHome>();
-        TDMFonction::Options o;
-        o.installation = true;
-        o.cheminProgramme = QStringLiteral(ORDIVAL_PROGRAM_DIR);
-        m_fonction = std::make_unique<TDMFonction>(o);
-        m_fonction->reglages.Tva = 20;
-        m_messages = std::make_unique<MessagerieTest>();
-        m_fenetre = std::make_unique<TFormMainORV>();
+        ouvreFenetre();
         m_fenetre->choisitTypeDocument = [this] { return TFormMainORV::ChoixDocument{m_type, m_numero}; };
-        m_fenetre->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_fenetre.get()));
     }
-    void cleanupTestCase()
-    {
-        m_fenetre.reset();
-        m_messages.reset();
-        m_fonction.reset();
-        m_home.reset();
-    }
+    void cleanupTestCase() { fermeFenetre(); }
 
     void accueilDuPremierDemarrage()
     {
@@ -115,6 +90,77 @@ private slots:
         QCOMPARE(m_fonction->reglages.Tva, 5.5);
         m_messages->choixTache = -1;
         m_fonction->reglages.Tva = 20;
+    }
+
+    // The backup reminder of the first activation, and its "Sauvegarder" button, which says
+    // what to copy until the backup wizard comes.
+    void rappelDeSauvegarde_data()
+    {
+        QTest::addColumn<bool>("alerte");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("jours");
+        QTest::addColumn<int>("choix");      // the button pressed
+        QTest::addColumn<bool>("rappel");
+        QTest::newRow("15 jours") << true << 0 << 15 << 1 << false;
+        QTest::newRow("16 jours, plus tard") << true << 0 << 16 << 1 << true;
+        QTest::newRow("16 jours, sauvegarder") << true << 0 << 16 << 0 << true;
+        QTest::newRow("réseau") << true << 1 << 40 << 0 << false;
+        QTest::newRow("mode 2") << true << 2 << 40 << 0 << false;
+        QTest::newRow("alerte coupée") << false << 0 << 40 << 0 << false;
+    }
+    void rappelDeSauvegarde()
+    {
+        QFETCH(bool, alerte);
+        QFETCH(int, mode);
+        QFETCH(int, jours);
+        QFETCH(int, choix);
+        QFETCH(bool, rappel);
+        Reglages &r = m_fonction->reglages;
+        const Reglages avant = r;
+        r.AlerteBackup = alerte;
+        r.Mode = mode;
+        r.DateBackup = numeroJour(QDate::currentDate()) - jours;
+        m_messages->messages.clear();
+        m_messages->choixTache = choix;
+        m_fenetre->premiereActivation();
+        m_messages->choixTache = -1;
+        r = avant;
+        if (!rappel) {
+            QCOMPARE(m_messages->messages, QStringList());
+            return;
+        }
+        const Messagerie::Tache &t = m_messages->derniereTache;
+        QCOMPARE(t.titre, QStringLiteral("Alerte sauvegarde"));
+        QCOMPARE(t.instruction, QStringLiteral("ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder..."));
+        QCOMPARE(t.contenu, QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(jours));
+        QCOMPARE(t.boutons.value(0), QStringLiteral("Sauvegarder"));
+        QCOMPARE(t.details.count(QLatin1Char('\n')), 2);
+        QVERIFY(t.avertissement);
+        const QStringList informations = m_messages->messages.filter(QStringLiteral("information: "));
+        if (choix != 0) {
+            QCOMPARE(informations, QStringList());
+            return;
+        }
+        QCOMPARE(informations.size(), 1);
+        QVERIFY(informations.first().contains(QDir::toNativeSeparators(m_fonction->CheminDonnees)));
+        QVERIFY(informations.first().contains(QDir::toNativeSeparators(m_fonction->cheminSettingsIni())));
+        QVERIFY(informations.first().contains(QStringLiteral("clé USB")));
+    }
+
+    // No calculator on this computer: one beep, one message.
+    void calculatriceAbsente()
+    {
+        QTemporaryDir vide;
+        const QByteArray chemin = qgetenv("PATH");
+        qputenv("PATH", vide.path().toUtf8());
+        m_messages->messages.clear();
+        const int bips = m_messages->bips;
+        m_fenetre->ruban()->bouton(QStringLiteral("btnCalc"))->click();
+        qputenv("PATH", chemin);
+        QCOMPARE(m_messages->messages, QStringList{QStringLiteral("erreur: Erreur lors de l'appel de la calculatrice !!!")});
+        QCOMPARE(m_messages->bips, bips + 1);
+        m_messages->bips = bips;
+        m_messages->messages.clear();
     }
 
     void nouveauDevisSaisiEtEnregistre()
@@ -221,6 +267,70 @@ private slots:
         capture(QStringLiteral("2-situation-derivee"));
     }
 
+    // The line and totals tables of the progress invoice being edited: money columns wide
+    // enough for the largest amount and no wider than the editor's widths unless it needs it,
+    // computed amounts in black whatever the theme, the totals right-aligned with a VAT
+    // rate of 0 in red.
+    void tableauxDuDocument()
+    {
+        QTableView *lignes = m_fenetre->frameDocument()->grille();
+        auto *totaux = m_fenetre->findChild<QTableView *>(QStringLiteral("GridTotal"));
+        QVERIFY(totaux);
+        const QString plusGrand = montants::texteMonnaie(999999999.99);
+        const auto tient = [&](QTableView *vue, int colonne, int largeur) {
+            const int texte = vue->fontMetrics().horizontalAdvance(plusGrand);
+            const int l = vue->columnWidth(colonne);
+            QVERIFY2(l > texte && l <= std::max(largeur, texte + 16), qPrintable(QStringLiteral("colonne %1 : %2 px pour %3 px de texte").arg(colonne).arg(l).arg(texte)));
+        };
+        tient(lignes, GrilleDocument::ColPrix, 70);
+        tient(lignes, GrilleDocument::ColTotal, 80);
+        tient(lignes, GrilleDocument::ColSituation, 80);
+        tient(totaux, GrilleTotaux::ColMontant, 80);
+        // The label column takes what the others leave, never less than its minimum.
+        QVERIFY(lignes->columnWidth(GrilleDocument::ColLibelle) >= 272);
+        const QList<int> fixes{lignes->columnWidth(GrilleDocument::ColQuantite), lignes->columnWidth(GrilleDocument::ColUnite),
+                               lignes->columnWidth(GrilleDocument::ColAvance), lignes->columnWidth(GrilleDocument::ColBarre),
+                               lignes->columnWidth(GrilleDocument::ColAvanceDebut)};
+        QCOMPARE(fixes, (QList<int>{70, 45, 40, 120, 40}));
+        QCOMPARE(totaux->columnWidth(GrilleTotaux::ColLibelle), 120);
+        QCOMPARE(totaux->columnWidth(GrilleTotaux::ColTaux), 50);
+
+        GrilleTotaux &t = m_fenetre->document().GridTotal();
+        const auto couleur = [&](int ligne, int colonne) { return t.index(ligne, colonne).data(Qt::ForegroundRole).value<QColor>(); };
+        for (int ligne = 0; ligne < GrilleTotaux::NbLignes; ++ligne)
+            for (int colonne = 0; colonne < GrilleTotaux::NbColonnes; ++colonne) {
+                QCOMPARE(t.index(ligne, colonne).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+                QCOMPARE(couleur(ligne, colonne), QColor(Qt::black));
+            }
+        const double tva = t.taux(GrilleTotaux::TVA).value_or(0);
+        m_fenetre->document().CalculPourcentage(GrilleTotaux::TVA, 0);
+        QCOMPARE(couleur(GrilleTotaux::TVA, GrilleTotaux::ColTaux), QColor(Qt::red));
+        QCOMPARE(couleur(GrilleTotaux::TVA, GrilleTotaux::ColMontant), QColor(Qt::black));
+        m_fenetre->document().CalculPourcentage(GrilleTotaux::TVA, tva);
+
+        // A theme whose text is magenta: the computed amounts stay black.
+        const QPalette avant = lignes->palette();
+        QPalette theme = avant;
+        theme.setColor(QPalette::Text, QColor(255, 0, 255));
+        lignes->setPalette(theme);
+        lignes->selectionModel()->clear();
+        for (int colonne : {int(GrilleDocument::ColTotal), int(GrilleDocument::ColSituation), int(GrilleDocument::ColAvanceDebut)}) {
+            const QModelIndex cellule = lignes->model()->index(0, colonne);
+            QVERIFY(!cellule.data().toString().isEmpty());
+            lignes->scrollTo(cellule);
+            const QImage image = lignes->viewport()->grab(lignes->visualRect(cellule)).toImage();
+            int noirs = 0, magentas = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    noirs += c.red() < 60 && c.green() < 60 && c.blue() < 60;
+                    magentas += c.red() > 150 && c.green() < 100 && c.blue() > 150;
+                }
+            QVERIFY2(noirs > 0 && magentas == 0, qPrintable(QStringLiteral("colonne %1 : %2 noirs, %3 magenta").arg(colonne).arg(noirs).arg(magentas)));
+        }
+        lignes->setPalette(avant);
+    }
+
     void supprimeUnDocumentPuisQuitte()
     {
         // The derived progress invoice is deleted (OK to the question).
@@ -261,6 +371,32 @@ private slots:
         QVERIFY(!m_fenetre->session().ouvert());
         // The unnamed file stays, out of the index.
         QVERIFY(QFileInfo::exists(TDMGestion::instance().cheminSansNom()));
+    }
+
+    // "HT": accounting rounding is on by the time the user types the total with tax, and
+    // stays on when the entry is cancelled.
+    void assistantHTArrondiAvantLaSaisie()
+    {
+        m_type = QStringLiteral("FA");
+        clic("BT_Dossier_Nouveau");
+        m_fonction->reglages.ArrondiComptable = false;
+        TFrameDocument *cadre = m_fenetre->frameDocument();
+        const auto demande = cadre->demandeValeur;
+        bool arrondiPendantLaSaisie = false;
+        cadre->demandeValeur = [&](const QString &legende, const QString &, double) -> std::optional<double> {
+            if (legende == QStringLiteral("Entrez le TTC"))
+                arrondiPendantLaSaisie = m_fonction->reglages.ArrondiComptable;
+            return std::nullopt;
+        };
+        QTest::mouseClick(m_fenetre->findChild<QWidget *>(QStringLiteral("Bt_TtcToHt")), Qt::LeftButton);
+        cadre->demandeValeur = demande;
+        QVERIFY(arrondiPendantLaSaisie);
+        QVERIFY(m_fonction->reglages.ArrondiComptable);
+        QCOMPARE(m_fenetre->document().GridDoc().rowCount(), 1);
+        m_fonction->reglages.ArrondiComptable = false;
+        m_messages->choixTache = 0;   // "Fermer SANS enregistrer"
+        clic("BT_Dossier_Fermer");
+        m_messages->choixTache = -1;
     }
 };
 

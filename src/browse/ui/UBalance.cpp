@@ -37,7 +37,7 @@ QString texteCelluleBalance(int colonne, const QVariant &valeur)
     if (valeur.typeId() != QMetaType::Double)
         return valeur.toString();
     const double v = valeur.toDouble();
-    return colonne == 5 ? util::texteGeneral(v) + QLatin1Char('%') : texteMonnaie(v);
+    return colonne == Balance::colonneTaux ? util::texteGeneral(v) + QLatin1Char('%') : texteMonnaie(v);
 }
 
 // The section marks sit on the colour of their row, like the rest of it.

@@ -88,13 +88,12 @@ void TFormTexteMessage::showEvent(QShowEvent *event)
 
 void TFormTexteMessage::remplitListe()
 {
-    TextesConditions fichier;
     QString erreur;
-    if (!fichier.charge(m_chemin, &erreur))
+    if (!m_fichier.charge(m_chemin, &erreur))
         Messagerie::courante().erreur(erreur);
     QStandardItemModel *m = modeleStandard();
     m->removeRows(0, m->rowCount());
-    for (const QString &entree : fichier.entrees()) {
+    for (const QString &entree : m_fichier.entrees()) {
         m->insertRow(m->rowCount());
         ecritLigne(m->rowCount() - 1, TextesConditions::familleDuCode(entree.left(2)), entree.mid(2));
     }
@@ -137,13 +136,12 @@ void TFormTexteMessage::valider()
 void TFormTexteMessage::quandFerme()
 {
     const QStandardItemModel *m = modeleStandard();
-    TextesConditions fichier;
     QStringList entrees;
     for (int i = 0; i < m->rowCount(); ++i)
         entrees.append(TextesConditions::codeDeFamille(m->item(i, 0)->text()) + m->item(i, 1)->data(roleTexte).toString());
-    fichier.setEntrees(entrees);
+    m_fichier.setEntrees(entrees);
     QString erreur;
-    if (!fichier.sauve(m_chemin, &erreur))
+    if (!m_fichier.sauve(m_chemin, &erreur))
         Messagerie::courante().erreur(erreur);
     if (!m_textes.charge(m_chemin, &erreur))
         Messagerie::courante().erreur(erreur);

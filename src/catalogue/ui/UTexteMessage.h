@@ -1,10 +1,10 @@
 #pragma once
 #include "UTableRef.h"
+#include "catalogue/TextesConditions.h"
 
 class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
-class TextesConditions;
 
 // The sales-condition texts window ("Conditions de ventes"): one row per text of
 // "MessageORV.dtx", its family ("Facture", "Situation", "Devis") and its text. Closing the
@@ -35,6 +35,7 @@ private:
 
     TextesConditions &m_textes;
     QString m_chemin;
+    TextesConditions m_fichier;   // the file as read on opening, written back on closing
     QPlainTextEdit *m_texte;
     QGroupBox *m_famille;
     QList<QRadioButton *> m_choix;

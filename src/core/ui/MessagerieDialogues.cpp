@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 int demande(QMessageBox::Icon icone, const QString &texte, QMessageBox::StandardButtons boutons,
@@ -18,6 +20,22 @@ int demande(QMessageBox::Icon icone, const QString &texte, QMessageBox::Standard
         if (QAbstractButton *b = box.button(f.b))
             b->setText(QString::fromUtf16(f.t));
     return box.exec();
+}
+// The message box's own button that shows the details takes our captions. The box sets its
+// text when it shows and at each press: ours are put back once it has done so.
+void libellesDetails(QMessageBox &box, const QString &montrer, const QString &masquer)
+{
+    QTimer::singleShot(0, &box, [&box, montrer, masquer] {
+        auto *texte = box.findChild<QTextEdit *>();
+        for (QPushButton *b : box.findChildren<QPushButton *>()) {
+            if (b->text() != QMessageBox::tr("Show Details...") || !texte)
+                continue;
+            b->setText(montrer);
+            QObject::connect(b, &QPushButton::clicked, &box, [b, texte, montrer, masquer] {
+                b->setText(texte->isHidden() ? montrer : masquer);
+            }, Qt::QueuedConnection);
+        }
+    });
 }
 } // namespace
 
@@ -64,8 +82,11 @@ int MessagerieDialogues::tache(const Tache &t)
     box.setTextFormat(Qt::RichText);
     box.setText(QStringLiteral("<b>") + t.instruction.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</b>"));
     box.setInformativeText(t.pied.isEmpty() ? t.contenu : t.contenu + QStringLiteral("\n\n") + t.pied);
-    if (!t.details.isEmpty())
+    if (!t.details.isEmpty()) {
         box.setDetailedText(t.details);
+        if (!t.libelleDetails.isEmpty())
+            libellesDetails(box, t.libelleDetails, t.libelleMasquerDetails);
+    }
     QList<QAbstractButton *> boutons;
     for (int i = 0; i < t.boutons.size(); ++i)
         boutons << box.addButton(t.boutons[i], QMessageBox::AcceptRole);

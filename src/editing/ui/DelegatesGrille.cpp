@@ -25,12 +25,14 @@ void DelegueGrilleDocument::initStyleOption(QStyleOptionViewItem *option, const 
     QStyledItemDelegate::initStyleOption(option, index);
     if (m_longueur > 0)
         option->backgroundBrush = (index.row() / m_longueur) % 2 == 0 ? m_c1 : m_c2;
-    // Priced lines in blue, text lines in green; computed amounts in the text colour.
+    // Priced lines in blue, text lines in green; computed amounts in black, whatever the theme.
     const int c = index.column();
     if (c != GrilleDocument::ColTotal && c != GrilleDocument::ColSituation && c != GrilleDocument::ColAvanceDebut) {
         const QVariant prix = index.model()->index(index.row(), GrilleDocument::ColPrix).data(Qt::EditRole);
         const bool priced = !prix.toString().isEmpty() && prix.toString() != QStringLiteral("0");
         option->palette.setColor(QPalette::Text, priced ? QColor(0x1d, 0x4e, 0xd8) : QColor(0x15, 0x80, 0x3d));
+    } else {
+        option->palette.setColor(QPalette::Text, Qt::black);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ColonneCommandes.h"
 #include "DelegatesGrille.h"
 #include "core/Formats.h"
+#include "core/Montants.h"
 #include "core/Messagerie.h"
 #include "core/Reglages.h"
 #include "core/ui/Icones.h"
@@ -247,13 +248,14 @@ QWidget *TFrameDocument::creePanneauBas()
     m_totaux->horizontalHeader()->hide();
     m_totaux->verticalHeader()->hide();
     m_totaux->verticalHeader()->setDefaultSectionSize(22);
+    const int montant = largeurMontant(m_totaux, 80);
     m_totaux->setColumnWidth(0, 120);
     m_totaux->setColumnWidth(1, 50);
-    m_totaux->setColumnWidth(2, 110);
+    m_totaux->setColumnWidth(2, montant);
     m_totaux->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_totaux->setSelectionMode(QAbstractItemView::NoSelection);
     m_totaux->setFocusPolicy(Qt::NoFocus);
-    m_totaux->setFixedWidth(120 + 50 + 110 + 4);
+    m_totaux->setFixedWidth(120 + 50 + montant + 4);
     m_totaux->setFixedHeight(7 * 22 + 4);
     m_totaux->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -335,13 +337,21 @@ void TFrameDocument::appliqueReglagesGrille()
 void TFrameDocument::ajusteColonnes()
 {
     const bool si = m_doc.GridDoc().situation();
-    const int largeurs[] = {0, 70, 45, 80, 90, 40, 90, 120, 40};
+    const int largeurs[] = {0, 70, 45, largeurMontant(m_grille, 70), largeurMontant(m_grille, 80), 40, largeurMontant(m_grille, 80), 120, 40};
     for (int c = 1; c < GrilleDocument::NbColonnes; ++c) {
         m_grille->setColumnHidden(c, !si && c >= GrilleDocument::ColAvance);
         m_grille->setColumnWidth(c, largeurs[c]);
     }
     ajusteLibelle();
     m_type->setText(m_doc.edition() ? m_doc.nomType() : QString());
+}
+
+int TFrameDocument::largeurMontant(const QWidget *vue, int largeur)
+{
+    // The width given, unless the largest amount of the display pattern needs more in the
+    // view's font: an amount is never cut.
+    const int marges = 2 * (vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1) + 4;
+    return std::max(largeur, vue->fontMetrics().horizontalAdvance(montants::texteMonnaie(999999999.99)) + marges);
 }
 
 void TFrameDocument::ajusteLibelle()
@@ -501,10 +511,10 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         emit celluleModifiee();
 }
 
-QString TFrameDocument::premiereCondition()
+QString TFrameDocument::premiereCondition(const QString &type)
 {
     m_positionConditions = 0;
-    m_conditionRetenue = texteConditionSuivant ? texteConditionSuivant(m_positionConditions, m_doc.typeDocument()) : QString();
+    m_conditionRetenue = texteConditionSuivant ? texteConditionSuivant(m_positionConditions, type) : QString();
     return m_conditionRetenue;
 }
 
@@ -545,7 +555,7 @@ void TFrameDocument::assistantHT()
 {
     if (!m_doc.edition())
         return;
-    const QString refus = m_doc.refusAssistantHT();
+    const QString refus = m_doc.debutAssistantHT();
     if (!refus.isEmpty()) {
         Messagerie::courante().information(refus);
         return;

@@ -43,8 +43,9 @@ public:
     void lisEntete();
     // Ends any cell editing in the line table.
     void termineSaisie();
-    // The first sales-condition text of the current type (a new document).
-    QString premiereCondition();
+    // The first sales-condition text of a type, for a new document: "conditions >" then
+    // goes on from the text after it.
+    QString premiereCondition(const QString &type);
     void focusTitre();
     // Why the commands are off while no document is being edited.
     void setRaisonSansEdition(const QString &raison);
@@ -81,6 +82,8 @@ private:
     void montantTotaux(int ligne);
     void assistantHT();
     void ajusteColonnes();
+    // Width of a money column of a table: `largeur`, or what "### ### ##0,00 €" needs.
+    static int largeurMontant(const QWidget *vue, int largeur);
     void ajusteLibelle();
     void refuse(const QString &avertissement, const QString &explication);
 
