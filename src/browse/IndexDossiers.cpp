@@ -1,6 +1,6 @@
 #include "IndexDossiers.h"
 
-#include "VerrouFichier.h"
+#include "core/VerrouFichier.h"
 #include "core/Fichiers.h"
 #include "core/UDmFonction.h"
 #include "dossier/UDmGestion.h"
@@ -129,13 +129,15 @@ bool IndexDossiers::reinitialise(QString *erreur)
     return remplace(tableVide(), erreur);
 }
 
-bool IndexDossiers::remplace(const TableSnapshot &table, QString *erreur)
+bool IndexDossiers::remplace(const TableSnapshot &table, QString *erreur, const std::function<void(TableSnapshot &)> &complete)
 {
     VerrouFichier verrou(chemin());
     if (!verrou.prend(erreur))
         return false;
     // Written over the old index in one step: a failed write leaves the old one in place.
     TableSnapshot nouvelle = table;
+    if (complete)
+        complete(nouvelle);
     normalise(nouvelle);
     std::swap(m_table, nouvelle);
     if (sauve(erreur))
@@ -371,7 +373,11 @@ bool IndexDossiers::deverrouilleTout(QString *erreur)
 
 bool IndexDossiers::ajouteDesarchive(const QString &client, const QString &creation, QString *erreur)
 {
+    const QString fichier = nomFichier(client, creation);
     return modifie([&](TableSnapshot &t, QString *) {
+        // One row per file, whatever happened before (an unarchive finished after a kill).
+        if (std::any_of(t.lignes.cbegin(), t.lignes.cend(), [&](const QStringList &l) { return estLeFichier(l, fichier); }))
+            return false;
         t.lignes.prepend({client, creation, QString(), QString(), QString(), QString(), QString(), libre(), QString()});
         return true;
     }, erreur);

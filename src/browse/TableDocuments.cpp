@@ -1,6 +1,7 @@
 #include "TableDocuments.h"
 
 #include "core/Montants.h"
+#include "core/RacineDonnees.h"
 #include "core/UDmFonction.h"
 #include "dossier/UnitDossierXML.h"
 
@@ -227,7 +228,7 @@ bool TableDocuments::estFichierDossier(const QString &nom)
 bool TableDocuments::lisDossier(const QString &chemin, QList<QStringList> &lignes)
 {
     DocumentXml xml;
-    if (!xml.charge(chemin))
+    if (!chargeDossier(xml, chemin))
         return false;
     const QString nom = QFileInfo(chemin).fileName();
     try {
@@ -327,8 +328,10 @@ TableSnapshot TableDocuments::actualise(const TableSnapshot &ancienne, const QSt
         const bool complet = lu->complet;
         ++lu;
         ++rapport.relus;
-        if (!complet)
-            rapport.erreurs.append(messageCorrompu(f.nom));
+        if (!complet) {
+            const QString refus = racinedonnees::refusLecture(QDir(dossiers).filePath(f.nom));
+            rapport.erreurs.append(refus.isEmpty() ? messageCorrompu(f.nom) : refus);
+        }
         if (lignes.isEmpty() && complet) {
             QStringList v(NombreColonnes);
             v[Etat] = QStringLiteral("V");
@@ -371,6 +374,8 @@ TableSnapshot TableDocuments::actualiseFichier(const QString &dossiers, Rapport 
     // Missing or damaged: rebuilt from the dossiers, which are the truth.
     const std::optional<TableSnapshot> ancienne = lisTable(dossiers);
     TableSnapshot table = actualise(ancienne.value_or(TableSnapshot()), dossiers, rapport, avancement);
+    if (const QString refus = racinedonnees::refusLecture(chemin); !refus.isEmpty())
+        rapport.erreurs.prepend(refus);
     if (rapport.modifie || !ancienne) {
         // The copy shares its rows with the caller's table; both are let go on the thread.
         ecriture = std::async(std::launch::async, [chemin, source = table]() mutable {

@@ -71,6 +71,8 @@ int main(int argc, char *argv[])
             return 0;
         }
         TDMFonction fonction(options);
+        for (const QString &avertissement : fonction.avertissementsDemarrage())
+            erreurs() << "ordival-cli: " << avertissement << Qt::endl;
         const int code = c.execute(args);
         sortie().flush();
         return code;

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <limits>
 
 // The program's fixed-size binary record files (".dtx"): no header, one record after the
 // other, little-endian integers, IEEE doubles, dates as days since 30/12/1899 and texts as
@@ -78,6 +80,9 @@ private:
 // rewrite), add with code = highest code + 1 (1 when empty), update and delete by code.
 // R gives its format: `static constexpr int TailleEnregistrement`, `static R lit(const
 // EnregistrementBinaire &)` and `void ecrit(EnregistrementBinaire &) const`; Code is its code member.
+// A format whose fields have limits reads with `static R lit(const EnregistrementBinaire &,
+// QStringList *avertissements)` instead, giving a field out of its range its default and a
+// French warning.
 template <class R, qint32 R::*Code>
 class ListeEnregistrements
 {
@@ -90,8 +95,11 @@ public:
     void vide()
     {
         m_liste.clear();
+        m_avertissements.clear();
         m_illisible = false;
     }
+    // The fields the last load found out of their range.
+    const QStringList &avertissements() const { return m_avertissements; }
 
     // Clears, then reads the whole file when it exists. After a failed read the file is
     // never overwritten by this list, so that what could not be read is not lost.
@@ -104,8 +112,16 @@ public:
             return false;
         }
         m_liste.reserve(brut.size());
-        for (const EnregistrementBinaire &e : brut)
-            m_liste.append(R::lit(e));
+        for (const EnregistrementBinaire &e : brut) {
+            if constexpr (requires { R::lit(e, &m_avertissements); })
+                m_liste.append(R::lit(e, &m_avertissements));
+            else
+                m_liste.append(R::lit(e));
+        }
+        // Named once for the file, not once per record.
+        for (QString &a : m_avertissements)
+            a = QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(m_chemin), a);
+        m_avertissements.removeDuplicates();
         return true;
     }
 
@@ -127,12 +143,19 @@ public:
         return FichierEnregistrements(m_chemin, R::TailleEnregistrement).ecrit(brut, erreur);
     }
 
+    // Highest + 1; once a file holds the highest code there is (damaged, or edited by hand),
+    // the lowest free code above 0 instead, never an overflow.
     qint32 codeSuivant() const
     {
         qint32 plusGrand = 0;
         for (const R &r : m_liste)
             plusGrand = std::max(plusGrand, r.*Code);
-        return plusGrand + 1;
+        if (plusGrand < std::numeric_limits<qint32>::max())
+            return plusGrand + 1;
+        qint32 code = 1;
+        while (cherche(code))
+            ++code;
+        return code;
     }
 
     // Appends r with a new code, which is returned.
@@ -177,5 +200,6 @@ public:
 private:
     QString m_chemin;
     QList<R> m_liste;
+    QStringList m_avertissements;
     bool m_illisible = false;
 };

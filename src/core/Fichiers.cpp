@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace fichiers {
 
@@ -42,6 +43,20 @@ QStringList avecExtension(const QString &dossier, const QString &extension)
     for (const QFileInfo &fi : infos)
         noms << fi.fileName();
     return noms;
+}
+
+void supprimeTemporaires(const QString &fichier)
+{
+    const QFileInfo fi(fichier);
+    QDir dossier = fi.absoluteDir();
+    const QString prefixe = fi.fileName() + QLatin1Char('.');
+    const QStringList restes = dossier.entryList({prefixe + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nom : restes) {
+        const QStringView suffixe = QStringView(nom).mid(prefixe.size());
+        const bool six = std::all_of(suffixe.begin(), suffixe.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+        if (six)
+            dossier.remove(nom);
+    }
 }
 
 bool temps(const QString &chemin, Temps &t)

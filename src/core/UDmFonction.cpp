@@ -5,6 +5,7 @@
 #include "Formats.h"
 #include "IniFile.h"
 #include "Messagerie.h"
+#include "RacineDonnees.h"
 #include "SiteWeb.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,9 @@ TDMFonction::TDMFonction(const Options &options)
     if (m_premierDemarrage && options.installation) {
         IniFile ini(cheminSettingsIni());
         ini.setInt(QStringLiteral("DiversORV"), QStringLiteral("Tva"), -2000);
-        ini.save();
+        QString erreur;
+        if (!ini.save(&erreur))
+            m_avertissements.append(erreur);
     }
     chargeReglages();
     Formats::definir(reglages.ForceEuro, reglages.ForceSuisse);
@@ -76,6 +79,7 @@ TDMFonction::TDMFonction(const Options &options)
     CheminArchives = CheminDonnees + QStringLiteral("Archives/");
     if (options.installation && !m_modeReseau)
         installeDonnees();
+    racinedonnees::definit(CheminDonnees);
     QDir().mkpath(CheminBackup);
     QDir().mkpath(CheminImages);
     // 9. Version.
@@ -87,8 +91,10 @@ TDMFonction::TDMFonction(const Options &options)
 
 TDMFonction::~TDMFonction()
 {
-    if (courante == this)
+    if (courante == this) {
         courante = nullptr;
+        racinedonnees::definit(QString());
+    }
 }
 
 TDMFonction &TDMFonction::instance()
@@ -171,15 +177,18 @@ void TDMFonction::installeDonnees()
 void TDMFonction::chargeReglages()
 {
     IniFile ini(cheminSettingsIni());
-    reglages.charge(ini, numeroJour(QDate::currentDate()));
-    ini.save();
+    reglages.charge(ini, numeroJour(QDate::currentDate()), &m_avertissements);
+    // Written back only when missing: a start that changes nothing leaves the file alone.
+    QString erreur;
+    if (!ini.save(&erreur))
+        m_avertissements.append(erreur);
 }
 
-void TDMFonction::sauveReglages()
+bool TDMFonction::sauveReglages(QString *erreur)
 {
     IniFile ini(cheminSettingsIni());
     reglages.sauve(ini);
-    ini.save();
+    return ini.save(erreur);
 }
 
 QString TDMFonction::litReglage(const QString &section, const QString &cle, const QString &defaut) const

@@ -1,6 +1,7 @@
 #include "Numerotation.h"
 
 #include "core/IniFile.h"
+#include "core/VerrouFichier.h"
 
 #include <limits>
 
@@ -40,6 +41,9 @@ QString cle(const QString &typeDoc)
 
 bool enregistre(const QString &cheminDatas, const QString &typeDoc, const QString &numero, QString *erreur)
 {
+    VerrouFichier verrou(fichier(cheminDatas));
+    if (!verrou.prend(erreur))
+        return false;
     IniFile ini(fichier(cheminDatas));
     // One line per key: a line break pasted into the number field must not cut the file.
     QString valeur = numero;
