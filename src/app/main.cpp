@@ -1,8 +1,8 @@
 #include "core/InstanceUnique.h"
 #include "core/UDmFonction.h"
-#include "core/ui/Demarrage.h"
+#include "shell/Demarrage.h"
 #include "core/ui/MessagerieDialogues.h"
-#include "core/ui/UMain.h"
+#include "shell/UMain.h"
 
 #include <QApplication>
 #include <QFile>

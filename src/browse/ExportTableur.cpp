@@ -51,8 +51,9 @@ public:
     {
         switch (v.typeId()) {
         case QMetaType::Double:
-        case QMetaType::Int:
             return worksheet_write_number(m_feuille, ligne, colonne, v.toDouble(), m_nombre);
+        case QMetaType::Int: // a count, without decimals
+            return worksheet_write_number(m_feuille, ligne, colonne, v.toDouble(), nullptr);
         case QMetaType::QDate: {
             const QDate d = v.toDate();
             if (dateExcel(d)) {

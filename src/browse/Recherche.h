@@ -1,5 +1,5 @@
 #pragma once
-#include "TableTypee.h"
+#include "core/TableTypee.h"
 #include "core/TableSnapshot.h"
 #include "core/UDmFonction.h"
 

@@ -16,12 +16,12 @@ int archives(const QStringList &arguments)
     const QList<DossierArchive> liste = ArchivesDossiers().liste(&erreur);
     if (!erreur.isEmpty())
         erreurs() << "ordival-cli: " << erreur << Qt::endl;
-    ListeSortie sortieListe;
+    TableTypee sortieListe;
     sortieListe.entetes = {QStringLiteral("Nom"), QStringLiteral("Date"), QStringLiteral("Source")};
     sortieListe.cles = {QStringLiteral("client"), QStringLiteral("date"), QStringLiteral("source")};
     for (const DossierArchive &d : liste)
         sortieListe.lignes.append({d.client, d.date, d.source == QLatin1Char('Z') ? ArchivesDossiers::nomPaquet() : d.entree});
-    ecrisListe(sortie(), sortieListe, *format);
+    ecrisTable(sortie(), sortieListe, *format);
     return 0;
 }
 

@@ -19,15 +19,22 @@ int list(const QStringList &arguments)
         return echec(QStringLiteral("le dossier %1 n'existe pas").arg(QDir::toNativeSeparators(index.cheminDossiers())));
     if (!index.charge(&erreur))
         return echec(erreur);
-    ListeSortie liste;
+    TableTypee liste;
     liste.entetes = index.table().entetes;
     liste.cles = {QStringLiteral("client"), QStringLiteral("created"), QStringLiteral("modified"), QStringLiteral("state"),
                   QStringLiteral("quotes"), QStringLiteral("invoices"), QStringLiteral("progress"), QStringLiteral("lock"),
                   QStringLiteral("numbers")};
-    for (int c = 0; c < IndexDossiers::NombreColonnes; ++c)
-        liste.nombres << (c >= IndexDossiers::ColDevis && c <= IndexDossiers::ColSituations);
-    liste.lignes = index.table().lignes;
-    ecrisListe(sortie(), liste, *format);
+    // The counts of documents are numbers for scripts; an empty or unreadable count, none.
+    for (const QStringList &ligne : index.table().lignes) {
+        QList<QVariant> cellules(ligne.begin(), ligne.end());
+        for (int c = IndexDossiers::ColDevis; c <= IndexDossiers::ColSituations && c < cellules.size(); ++c) {
+            bool ok = false;
+            const int n = ligne[c].trimmed().toInt(&ok);
+            cellules[c] = ok ? QVariant(n) : QVariant();
+        }
+        liste.lignes.append(cellules);
+    }
+    ecrisTable(sortie(), liste, *format);
     return 0;
 }
 

@@ -2,9 +2,6 @@
 
 #include "Commande.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTextStream>
 
 std::optional<FormatSortie> litFormat(QStringList &arguments, QString *erreur)
@@ -48,87 +45,11 @@ std::optional<FormatSortie> formatSeul(const QStringList &arguments)
     return args.isEmpty() ? format : std::nullopt;
 }
 
-namespace {
-QString champCsv(const QString &texte)
-{
-    if (!texte.contains(QLatin1Char(',')) && !texte.contains(QLatin1Char('"')) && !texte.contains(QLatin1Char('\n'))
-        && !texte.contains(QLatin1Char('\r')))
-        return texte;
-    QString t = texte;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-void ecrisCsv(QTextStream &o, const ListeSortie &liste)
-{
-    const auto ligne = [&](const QStringList &champs) {
-        QStringList c;
-        for (const QString &champ : champs)
-            c << champCsv(champ);
-        o << c.join(QLatin1Char(',')) << '\n';
-    };
-    ligne(liste.cles);
-    for (const QStringList &l : liste.lignes)
-        ligne(l);
-}
-
-void ecrisJson(QTextStream &o, const ListeSortie &liste)
-{
-    QJsonArray tableau;
-    for (const QStringList &l : liste.lignes) {
-        QJsonObject objet;
-        for (int c = 0; c < liste.cles.size(); ++c) {
-            const QString texte = l.value(c);
-            if (liste.nombres.value(c)) {
-                bool ok = false;
-                const qlonglong n = texte.trimmed().toLongLong(&ok);
-                objet.insert(liste.cles[c], ok ? QJsonValue(n) : QJsonValue());
-            } else {
-                objet.insert(liste.cles[c], texte);
-            }
-        }
-        tableau.append(objet);
-    }
-    o << QString::fromUtf8(QJsonDocument(tableau).toJson(QJsonDocument::Indented));
-}
-
-void ecrisTable(QTextStream &o, const ListeSortie &liste)
-{
-    // A cell on several lines is shown on one.
-    const auto plat = [](QString t) { return t.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
-    QList<qsizetype> largeurs;
-    for (const QString &e : liste.entetes)
-        largeurs << e.size();
-    for (const QStringList &l : liste.lignes) {
-        for (int c = 0; c < largeurs.size(); ++c)
-            largeurs[c] = std::max(largeurs[c], plat(l.value(c)).size());
-    }
-    const auto ligne = [&](const QStringList &champs) {
-        QString texte;
-        for (int c = 0; c < largeurs.size(); ++c) {
-            if (c > 0)
-                texte += QStringLiteral("  ");
-            texte += plat(champs.value(c)).leftJustified(largeurs[c]);
-        }
-        while (texte.endsWith(QLatin1Char(' ')))
-            texte.chop(1);
-        o << texte << '\n';
-    };
-    ligne(liste.entetes);
-    QStringList traits;
-    for (const qsizetype l : std::as_const(largeurs))
-        traits << QString(l, QLatin1Char('-'));
-    ligne(traits);
-    for (const QStringList &l : liste.lignes)
-        ligne(l);
-}
-} // namespace
-
-void ecrisListe(QTextStream &o, const ListeSortie &liste, FormatSortie format)
+void ecrisTable(QTextStream &o, const TableTypee &table, FormatSortie format)
 {
     switch (format) {
-    case FormatSortie::Table: ecrisTable(o, liste); break;
-    case FormatSortie::Csv: ecrisCsv(o, liste); break;
-    case FormatSortie::Json: ecrisJson(o, liste); break;
+    case FormatSortie::Table: o << table.texteAligne(); break;
+    case FormatSortie::Csv: o << table.csv(); break;
+    case FormatSortie::Json: o << table.jsonLignes() << '\n'; break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <QList>
+#include "core/TableTypee.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,12 +19,6 @@ std::optional<FormatSortie> litFormat(QStringList &arguments, QString *erreur);
 // reason printed on stderr (the command then ends with status 2).
 std::optional<FormatSortie> formatSeul(const QStringList &arguments);
 
-struct ListeSortie
-{
-    QStringList entetes;     // column titles of the table form
-    QStringList cles;        // CSV header and JSON keys
-    QList<bool> nombres;     // JSON: the column holds counts (empty or unreadable: null)
-    QList<QStringList> lignes;
-};
-
-void ecrisListe(QTextStream &o, const ListeSortie &liste, FormatSortie format);
+// A list in the chosen form: aligned columns, CSV, or JSON (one object per row keyed by
+// table.cles, or an array per row when it has none).
+void ecrisTable(QTextStream &o, const TableTypee &table, FormatSortie format);

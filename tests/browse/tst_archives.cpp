@@ -366,17 +366,17 @@ private slots:
         };
         QString out;
         QCOMPARE(lance({QStringLiteral("archives"), QStringLiteral("--format"), QStringLiteral("csv")}, &out), 0);
-        QCOMPARE(out, QStringLiteral("client,date,source\n"
-                                 "MARTIN,01-03-22 08-00-00,MARTIN###01-03-22 08-00-00.xml\n"
-                                 "DUPONT,12-03-2014 10-22-33,DUPONT###12-03-2014 10-22-33.xml\n"
-                                 "VIEUX,06-06-10 09-08-07,ArchivesORV.zip\n"
-                                 "ANCIEN,05-06-2010 09-08-07,ArchivesORV.zip\n"));
+        QCOMPARE(out, QStringLiteral("client,date,source\r\n"
+                                 "MARTIN,01-03-22 08-00-00,MARTIN###01-03-22 08-00-00.xml\r\n"
+                                 "DUPONT,12-03-2014 10-22-33,DUPONT###12-03-2014 10-22-33.xml\r\n"
+                                 "VIEUX,06-06-10 09-08-07,ArchivesORV.zip\r\n"
+                                 "ANCIEN,05-06-2010 09-08-07,ArchivesORV.zip\r\n"));
         QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX"), QStringLiteral("06/06/10 09:08:07")}, &out), 0);
         QVERIFY(QFileInfo::exists(m_racine->dossiers() + QStringLiteral("VIEUX###06-06-10 09-08-07.xml")));
         QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX"), QStringLiteral("06-06-10 09-08-07")}, &out), 1);
         QCOMPARE(lance({QStringLiteral("unarchive"), QStringLiteral("VIEUX")}, &out), 2);
         QCOMPARE(lance({QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("csv")}, &out), 0);
-        QVERIFY(out.contains("\nVIEUX,06-06-10 09-08-07,,,,,,Dispo,\n"));
+        QVERIFY(out.contains("\nVIEUX,06-06-10 09-08-07,,,,,,Dispo,\r\n"));
     }
 
 private:

@@ -6,8 +6,8 @@
 #include "browse/ui/UBalance.h"
 #include "browse/ui/UExport.h"
 #include "core/ui/Ruban.h"
-#include "core/ui/UMain.h"
-#include "dossier/SessionDossier.h"
+#include "shell/UMain.h"
+#include "session/SessionDossier.h"
 #include "editing/DocumentEdite.h"
 
 #include <QCheckBox>

@@ -160,7 +160,7 @@ private slots:
 
         s = cli(racine, {QStringLiteral("list"), QStringLiteral("--format=csv")});
         QCOMPARE(s.statut, 0);
-        const QStringList csv = s.sortie.split('\n');
+        const QStringList csv = s.sortie.split(QStringLiteral("\r\n"));
         QCOMPARE(csv.value(0), QStringLiteral("client,created,modified,state,quotes,invoices,progress,lock,numbers"));
         QCOMPARE(csv.value(2), QStringLiteral("DUPONT Frères,19/02/2022 10:05:33,19/02/2022 10:05:33,Facturé,1,1,0,Dispo,D-125; F-88; "));
 

@@ -6,7 +6,7 @@
 #include "core/PlacementFenetre.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Placement.h"
-#include "core/ui/UMain.h"
+#include "shell/UMain.h"
 
 #include <QScreen>
 #include <QTest>

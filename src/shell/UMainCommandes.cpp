@@ -2,8 +2,8 @@
 // sequence of the dossier session and refreshes the frames.
 #include "UMain.h"
 
-#include "Ruban.h"
-#include "UAfficherInfo.h"
+#include "core/ui/Ruban.h"
+#include "core/ui/UAfficherInfo.h"
 #include "browse/ui/UBalance.h"
 #include "browse/ui/USelectDossier.h"
 #include "catalogue/TextesConditions.h"
@@ -13,7 +13,7 @@
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "dossier/Numerotation.h"
-#include "dossier/SessionDossier.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "editing/DocumentEdite.h"
 #include "editing/DocumentsDossier.h"

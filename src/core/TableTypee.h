@@ -7,10 +7,13 @@
 
 // A table of typed cells, as the lists hand it to the command line and the spreadsheet
 // writer: each cell is a text (QString), a number (double, money or rate, shown with two
-// decimals), a date (QDate) or empty (an invalid QVariant).
+// decimals), a whole number (int, a count), a date (QDate) or empty (an invalid QVariant).
 struct TableTypee
 {
     QStringList entetes;  // header row; empty when the table has none
+    // Names for scripts: when set, the CSV header and the keys of one JSON object per row
+    // (otherwise the CSV header is entetes and each JSON row an array).
+    QStringList cles;
     QList<int> largeurs;  // pixels, one per column (may be empty)
     QList<QList<QVariant>> lignes;
 
@@ -21,11 +24,11 @@ struct TableTypee
 
     // Columns padded to their widest cell, numbers and dates right-aligned; one line per row.
     QString texteAligne() const;
-    // Comma-separated values, header first: numbers with "." and two decimals, dates
-    // dd/mm/yyyy, a cell quoted when it holds a comma, a quote or a line break.
+    // Comma-separated values, header first, CR LF after each line: numbers with "." and two
+    // decimals, dates dd/mm/yyyy, a cell quoted when it holds a comma, a quote or a line break.
     QString csv() const;
-    // JSON text: the rows as an array of arrays, numbers rounded to cents, dates as
-    // dd/mm/yyyy texts, empty cells null.
+    // JSON text: the rows as an array of arrays (of objects when cles is set), numbers
+    // rounded to cents, dates as dd/mm/yyyy texts, empty cells null.
     QString jsonLignes() const;
     static QString jsonLigne(const QList<QVariant> &cellules);
     static QString jsonTexte(const QString &texte);

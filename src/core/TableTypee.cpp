@@ -1,16 +1,21 @@
 #include "TableTypee.h"
 
-#include "core/Formats.h"
-#include "core/Montants.h"
+#include "Formats.h"
+#include "Montants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+bool estEntier(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Int;
+}
+
 bool estNombre(const QVariant &v)
 {
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int;
+    return v.typeId() == QMetaType::Double || estEntier(v);
 }
 
 bool estDate(const QVariant &v)
@@ -78,6 +83,8 @@ QString texteDate(const QDate &d)
 
 QString texteCsv(const QVariant &v)
 {
+    if (estEntier(v))
+        return QString::number(v.toInt());
     if (estNombre(v)) {
         qint64 n;
         if (centimes(v.toDouble(), n))
@@ -102,6 +109,8 @@ int TableTypee::nombreColonnes() const
 
 QString TableTypee::texteCellule(const QVariant &cellule)
 {
+    if (estEntier(cellule))
+        return QString::number(cellule.toInt());
     if (estNombre(cellule)) {
         qint64 n;
         if (centimes(cellule.toDouble(), n))
@@ -177,8 +186,9 @@ QString TableTypee::csv() const
             t << texteCsv(v);
         sortie += t.join(QLatin1Char(',')) + QLatin1String("\r\n");
     };
-    if (!entetes.isEmpty())
-        ligne(QList<QVariant>(entetes.begin(), entetes.end()));
+    const QStringList &entete = cles.isEmpty() ? entetes : cles;
+    if (!entete.isEmpty())
+        ligne(QList<QVariant>(entete.begin(), entete.end()));
     for (const auto &l : lignes)
         ligne(l);
     return sortie;
@@ -216,19 +226,26 @@ QString TableTypee::jsonNombre(double valeur)
     return std::isfinite(r) ? QString::number(r, 'g', QLocale::FloatingPointShortest) : QStringLiteral("null");
 }
 
+namespace {
+QString jsonValeur(const QVariant &v)
+{
+    if (estEntier(v))
+        return QString::number(v.toInt());
+    if (estNombre(v))
+        return TableTypee::jsonNombre(v.toDouble());
+    if (!v.isValid())
+        return QStringLiteral("null");
+    return TableTypee::jsonTexte(TableTypee::texteCellule(v));
+}
+} // namespace
+
 QString TableTypee::jsonLigne(const QList<QVariant> &cellules)
 {
     QString t = QStringLiteral("[");
     for (qsizetype i = 0; i < cellules.size(); ++i) {
         if (i > 0)
             t += QLatin1Char(',');
-        const QVariant &v = cellules[i];
-        if (estNombre(v))
-            t += jsonNombre(v.toDouble());
-        else if (!v.isValid())
-            t += QLatin1String("null");
-        else
-            t += jsonTexte(texteCellule(v));
+        t += jsonValeur(cellules[i]);
     }
     return t + QLatin1Char(']');
 }
@@ -239,7 +256,17 @@ QString TableTypee::jsonLignes() const
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         if (i > 0)
             t += QLatin1Char(',');
-        t += jsonLigne(lignes[i]);
+        if (cles.isEmpty()) {
+            t += jsonLigne(lignes[i]);
+            continue;
+        }
+        t += QLatin1Char('{');
+        for (qsizetype c = 0; c < cles.size(); ++c) {
+            if (c > 0)
+                t += QLatin1Char(',');
+            t += jsonTexte(cles[c]) + QLatin1Char(':') + jsonValeur(lignes[i].value(c));
+        }
+        t += QLatin1Char('}');
     }
     return t + QLatin1Char(']');
 }

@@ -4,9 +4,9 @@
 
 #include "core/SiteWeb.h"
 #include "core/UDmFonction.h"
-#include "core/ui/Demarrage.h"
-#include "core/ui/UMain.h"
-#include "core/ui/USplash.h"
+#include "shell/Demarrage.h"
+#include "shell/UMain.h"
+#include "shell/USplash.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -154,4 +154,4 @@ private:
 
 QTEST_MAIN(TestLancement)
 #include "tst_lancement.moc"
-#include "moc_NavigateurTest.cpp"
+#include "core/moc_NavigateurTest.cpp"

@@ -1,16 +1,16 @@
 // The main window driven as a user would: a new dossier, a client, lines typed in the
 // table (one refused), a deposit rate, save, close, reopen, an invoice, two progress
 // invoices (the second derived from the first), a deleted document, quit.
-#include "MessagerieTest.h"
+#include "core/MessagerieTest.h"
 #include "TestEnv.h"
 
 #include "browse/IndexDossiers.h"
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Ruban.h"
-#include "core/ui/UMain.h"
+#include "shell/UMain.h"
 #include "dossier/DocumentXml.h"
-#include "dossier/SessionDossier.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "dossier/UnitDossierXML.h"
 #include "editing/DocumentEdite.h"

@@ -1,6 +1,6 @@
 #include "SessionDossier.h"
 
-#include "UDmGestion.h"
+#include "dossier/UDmGestion.h"
 #include "core/Reglages.h"
 #include "core/UDmFonction.h"
 #include "editing/DocumentEdite.h"

@@ -6,7 +6,7 @@
 #include "core/Formats.h"
 #include "core/IniFile.h"
 #include "core/UDmFonction.h"
-#include "dossier/SessionDossier.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "editing/DocumentEdite.h"
 
