@@ -1,8 +1,8 @@
 #include "IndexDossiers.h"
 
-#include "core/VerrouFichier.h"
 #include "core/Fichiers.h"
 #include "core/UDmFonction.h"
+#include "core/VerrouFichier.h"
 #include "dossier/UDmGestion.h"
 
 #include <QDir>
@@ -271,10 +271,9 @@ std::optional<QString> IndexDossiers::ajoute(const QString &client, const Resume
             stamp = TDMGestion::estampille(moment);
         }
         fichier = nomFichier(client, stamp);
-        QFile travail(m_dossiers + fichierSansNom());
-        if (!travail.rename(m_dossiers + fichier)) {
-            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3")
-                          .arg(fichierSansNom(), fichier, travail.errorString());
+        QString cause;
+        if (!fichiers::renomme(m_dossiers + fichierSansNom(), m_dossiers + fichier, &cause)) {
+            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3.").arg(fichierSansNom(), fichier, cause);
             return false;
         }
         // The row holds the client as the file name has it, so the name leads back to the file.
@@ -336,9 +335,9 @@ std::optional<QString> IndexDossiers::renomme(const QString &ancienFichier, cons
             *raison = QStringLiteral("Le dossier %1 existe déjà : %2 n'est pas renommé.").arg(nouveau, ancienFichier);
             return false;
         }
-        QFile f(m_dossiers + ancienFichier);
-        if (!f.rename(m_dossiers + nouveau)) {
-            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3").arg(ancienFichier, nouveau, f.errorString());
+        QString cause;
+        if (!fichiers::renomme(m_dossiers + ancienFichier, m_dossiers + nouveau, &cause)) {
+            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3.").arg(ancienFichier, nouveau, cause);
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "IndexDossiers.h"
 #include "ResumeDossier.h"
+#include "core/Fichiers.h"
 #include "dossier/UDmGestion.h"
 
 #include <QDir>
@@ -136,9 +137,9 @@ QString ReindexationDossiers::recupere(const QString &fichier, int position, Bil
         nouveau = IndexDossiers::nomFichier(nom, TDMGestion::estampille(moment));
         moment = moment.addSecs(1);
     } while (QFileInfo::exists(dossiers + nouveau));
-    QFile f(dossiers + fichier);
-    if (!f.rename(dossiers + nouveau)) {
-        signale(QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3").arg(fichier, nouveau, f.errorString()), true);
+    QString cause;
+    if (!fichiers::renomme(dossiers + fichier, dossiers + nouveau, &cause)) {
+        signale(QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3.").arg(fichier, nouveau, cause), true);
         return fichier;
     }
     bilan.recuperes.append({fichier, nouveau});

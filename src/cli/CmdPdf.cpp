@@ -204,6 +204,8 @@ int pdf(const QStringList &arguments)
             return echec(erreur);
         erreurs() << "ordival-cli: " << erreur << " Les documents sont composés sans en-tête." << Qt::endl;
     }
+    for (const QString &avertissement : entete.avertissements())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const std::optional<TStyle> listeStyles = styles(f.CheminDatas, &erreur);
     if (!listeStyles)
         return echec(erreur);

@@ -311,7 +311,7 @@ bool verifieDossier(DocumentXml &xml, const QString &nomFichier, QString *erreur
     }
     if (avertissement)
         *avertissement = QStringLiteral("Le fichier %1 contient %2 document(s) dont l'identifiant manquait ou en répétait un autre : "
-                                        "chacun a reçu un identifiant nouveau, enregistré avec le dossier.")
+                                        "chacun a reçu un identifiant nouveau, gardé à la prochaine sauvegarde du dossier.")
                              .arg(QDir::toNativeSeparators(nomFichier))
                              .arg(aRenumeroter.size());
     return true;

@@ -32,12 +32,64 @@ void TSessionDossier::ajouteErreur(const QString &message)
     m_erreur += message;
 }
 
+numerotation::Proposition TSessionDossier::propositionNumeros()
+{
+    numerotation::Proposition p = numerotation::propose(m_gestion.dossiers().datas);
+    for (const NumeroEnAttente &n : std::as_const(m_enAttente)) {
+        QString &cible = numerotation::cle(n.type) == numerotation::cle(QStringLiteral("DE")) ? p.devis : p.facture;
+        const QString apres = numerotation::suivant(n.numero);
+        bool a = false, b = false;
+        if (apres.trimmed().toLongLong(&a) > cible.trimmed().toLongLong(&b) && a && b)
+            cible = apres;
+    }
+    m_proposition = p;
+    return p;
+}
+
+void TSessionDossier::attendNumero(const QString &type, const QString &numero, int id)
+{
+    const QString propose = numerotation::cle(type) == numerotation::cle(QStringLiteral("DE")) ? m_proposition.devis : m_proposition.facture;
+    m_enAttente.append({type, numero, propose, id});
+}
+
+void TSessionDossier::noteDocumentStocke()
+{
+    for (NumeroEnAttente &n : m_enAttente) {
+        if (n.id == 0)
+            n.id = m_doc.idDocument;
+    }
+}
+
+void TSessionDossier::attribueNumeros()
+{
+    const NoeudDossier racine = m_gestion.racine();
+    for (const NumeroEnAttente &n : std::as_const(m_enAttente)) {
+        if (n.id < 1) // never stored: nothing of it reaches the file
+            continue;
+        QString e;
+        const std::optional<QString> donne = numerotation::attribue(m_gestion.dossiers().datas, n.type, n.numero, n.propose, &e);
+        if (!donne) {
+            ajouteErreur(e);
+            continue;
+        }
+        if (*donne == n.numero)
+            continue;
+        const NoeudDocument d = documents::trouve(racine, n.id);
+        if (!d.estNul())
+            d.setNumero(*donne);
+        if (m_doc.idDocument == n.id) {
+            m_doc.numero = *donne;
+            emit m_doc.enteteModifie();
+        }
+    }
+    m_enAttente.clear();
+}
+
 bool TSessionDossier::nouveau(const QString &type, const QString &numero, const QString &conditions)
 {
     m_erreur.clear();
+    m_enAttente.clear();
     QString e;
-    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
-        ajouteErreur(e);
     const QString chemin = m_gestion.cheminSansNom();
     if (m_gestion.estActif() && !m_gestion.desactive(&e)) {
         ajouteErreur(e);
@@ -56,6 +108,7 @@ bool TSessionDossier::nouveau(const QString &type, const QString &numero, const 
     m_fichier.clear();
     m_ouvert = true;
     m_doc.prepareNouveau(type, numero, conditions);
+    attendNumero(type, numero, 0);
     return true;
 }
 
@@ -63,6 +116,7 @@ bool TSessionDossier::ouvre(const QString &client, const QString &fichier, bool 
 {
     m_erreur.clear();
     m_refusDuplication = false;
+    m_enAttente.clear();
     if (client.isEmpty())
         return false;
     QString e;
@@ -208,6 +262,8 @@ bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
     copieSecurite();
     if (m_doc.edition())
         m_doc.SauveDocument(m_gestion.racine());
+    noteDocumentStocke();
+    attribueNumeros();
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     QString e;
@@ -226,6 +282,7 @@ bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
 
 void TSessionDossier::fermeEtat()
 {
+    m_enAttente.clear();
     m_ouvert = false;
     m_nom.clear();
     m_fichier.clear();
@@ -247,6 +304,10 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
         }
         if (m_doc.edition())
             m_doc.SauveDocument(m_gestion.racine());
+        // An unnamed dossier closed this way is never indexed: its numbers stay free.
+        noteDocumentStocke();
+        if (!sansNom())
+            attribueNumeros();
         if (!m_gestion.desactive(&e)) {
             ajouteErreur(e);
             fermetureAutorisee = false;
@@ -259,6 +320,8 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
     copieSecurite();
     if (m_doc.edition())
         m_doc.SauveDocument(m_gestion.racine());
+    noteDocumentStocke();
+    attribueNumeros();
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     if (!m_gestion.desactive(&e)) {
@@ -281,6 +344,10 @@ bool TSessionDossier::fermeSansEnregistrer()
     if (f)
         f->Abandon = true;
     m_doc.ActiveEdition(false);
+    // The document being edited is dropped with its number; the documents stored in the tree
+    // before are written below, so their numbers are given now.
+    if (!sansNom())
+        attribueNumeros();
     QString e;
     if (!m_index.libere(&e))
         ajouteErreur(e);
@@ -298,8 +365,6 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
 {
     m_erreur.clear();
     QString e;
-    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
-        ajouteErreur(e);
     quitteDocument();
     NoeudDossier racine = m_gestion.racine();
     if (type == QStringLiteral("SI") && derivee) {
@@ -312,10 +377,12 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
             m_doc.numero = numero;
             m_doc.ActiveEdition(true);
             emit m_doc.enteteModifie();
+            attendNumero(type, numero, id);
             return id;
         }
     }
     m_doc.prepareNouveau(type, numero, conditions);
+    attendNumero(type, numero, 0);
     return 0;
 }
 
@@ -324,11 +391,15 @@ void TSessionDossier::quitteDocument()
     if (!m_doc.edition())
         return;
     m_doc.SauveDocument(m_gestion.racine());
+    noteDocumentStocke();
     m_doc.ActiveEdition(false);
 }
 
 void TSessionDossier::supprimeDocument()
 {
+    // A new document deleted before its first save takes its number with it.
+    const int id = std::max(m_doc.idDocument, 0);
+    m_enAttente.removeIf([id](const NumeroEnAttente &n) { return n.id == id; });
     if (m_doc.idDocument >= 1)
         m_gestion.SupprimeElement(QStringLiteral("DocumentS"), QString::number(m_doc.idDocument));
     // Never stored again: a later save would bring the deleted document back.

@@ -34,7 +34,7 @@ TDMFonction &fonction()
 
 std::optional<TFormMainORV::ChoixDocument> TFormMainORV::dialogueTypeDocument()
 {
-    const numerotation::Proposition p = numerotation::propose(fonction().CheminDatas);
+    const numerotation::Proposition p = m_session->propositionNumeros();
     TFormChoixModele dialogue(this);
     dialogue.proposeNumeros(p.devis, p.facture);
     if (dialogue.exec() != QDialog::Accepted)
@@ -129,6 +129,9 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
         return;
     }
     etatDossier(true);
+    // Documents that shared an ID were given their own: said once, saved with the dossier.
+    if (!TDMGestion::instance().avertissementChargement().isEmpty())
+        Messagerie::courante().avertissement(TDMGestion::instance().avertissementChargement());
     const NoeudDossier racine = TDMGestion::instance().racine();
     m_frameClient->charge(FicheClient::depuis(racine.Client()));
     m_frameListe->remplit(racine);
@@ -168,8 +171,7 @@ bool TFormMainORV::rangeDocumentEdite()
     if (!m_document->edition())
         return false;
     m_frameDocument->termineSaisie();
-    m_document->SauveDocument(TDMGestion::instance().racine());
-    m_document->ActiveEdition(false);
+    m_session->quitteDocument();
     rafraichitListe(false);
     return true;
 }

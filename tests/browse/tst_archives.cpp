@@ -222,11 +222,14 @@ private slots:
         ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
         archives.tailleMax = 1024 * 1024;
         IndexDossiers index(m_racine->dossiers(), poste);
+        const QList<DossierArchive> l = archives.liste();
+        const auto abime = std::find_if(l.begin(), l.end(), [](const DossierArchive &a) { return a.client == QStringLiteral("ABIME"); });
+        QVERIFY(abime != l.end());
         QString erreur;
-        QVERIFY(!archives.desarchive(archives.liste().first(), index, &erreur));
+        QVERIFY(!archives.desarchive(*abime, index, &erreur));
         QVERIFY2(erreur.contains(cause) && erreur.contains(QStringLiteral("ABIME###05-06-2010 09-08-07.xml")), qPrintable(erreur));
         QCOMPARE(lis(paquet), avant);
-        QVERIFY(QDir(m_racine->dossiers()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(QDir(m_racine->dossiers()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(index.charge());
         QCOMPARE(index.nombreLignes(), 0);
     }

@@ -100,7 +100,7 @@ private slots:
         for (const int libre : {0, 8, 64})
             for (const auto &[nom, arguments] : commandes)
                 QTest::addRow("%s, %d Ko libres", qPrintable(nom), libre)
-                    << libre << arguments << (arguments.last().startsWith(QLatin1Char('@')) ? arguments.last().mid(2) : QString());
+                    << libre << arguments << (arguments.last().startsWith(QLatin1Char('@')) ? arguments.last().mid(1) : QString());
     }
     void commandes()
     {
@@ -141,6 +141,23 @@ private slots:
         }
         // The settings are left alone by a command that changes none.
         QCOMPARE(apres.value(QStringLiteral("config/Ordival/Settings.ini")), avant.value(QStringLiteral("config/Ordival/Settings.ini")));
+    }
+
+    // A root mounted read-only: the search still answers, from the dossiers, and says the
+    // table could not be kept (exit status 1); nothing else is touched.
+    void racineEnLectureSeule()
+    {
+        const QString racine = m_montage.path();
+        prepare(racine);
+        const QMap<QString, QByteArray> avant = empreintes(racine);
+        QVERIFY(lance(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), racine}));
+        const SortieCli s = lanceCli({QStringLiteral("--data-root"), racine, QStringLiteral("search"), QStringLiteral("--types"), QStringLiteral("DE,FA,SI")});
+        QVERIFY(lance(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,rw"), racine}));
+        QCOMPARE(s.statut, 1);
+        QVERIFY2(s.sortie.contains(QStringLiteral("Total TTC")), qPrintable(s.sortie));
+        QVERIFY2(s.erreurs.contains(QStringLiteral("le résultat ci-dessus est juste")) && s.erreurs.contains(QStringLiteral("lecture seule")),
+                 qPrintable(s.erreurs));
+        QCOMPARE(empreintes(racine), avant);
     }
 
 private:

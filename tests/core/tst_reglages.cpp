@@ -116,7 +116,8 @@ private slots:
     // full disk nothing can then be lost, and other programs see no change.
     void demarrageNeReecritPas()
     {
-        ecritFichier("[GeneralSettingsORV]\nHauteurLigne = 30\n");
+        const QByteArray contenu = "[GeneralSettingsORV]\nHauteurLigne = 30\n";
+        ecritFichier(contenu);
         const QDateTime avant = QFileInfo(m_home->settingsIni()).lastModified();
         QTest::qWait(20);
         {
@@ -126,7 +127,9 @@ private slots:
             f.litPlacement(QStringLiteral("TheWinSelection"));
         }
         QCOMPARE(QFileInfo(m_home->settingsIni()).lastModified(), avant);
-        QCOMPARE(QFileInfo(m_home->settingsIni()).size(), qint64(29));
+        QFile f(m_home->settingsIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenu);
     }
     void valeursLues()
     {
