@@ -1,6 +1,7 @@
 // The dossier reader, and everything that reads a dossier's values: summary, balance,
-// contents, document table, the document model and its totals.
+// contents, document table, the document model and its totals, and the printed page.
 #include "Commun.h"
+#include "Composition.h"
 
 #include "browse/Balance.h"
 #include "browse/ContenuDossier.h"
@@ -21,13 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     operationDossier([&] { ResumeDossier::du(dossier); });
     operationDossier([&] { Balance(dossier, QStringLiteral("Ret. Gar."), QStringLiteral("Cpt Prorata")); });
     Reglages reglages;
+    const PageDeGarde sansEntete;
     operationDossier([&] {
+        const FicheClient client = FicheClient::depuis(dossier.Client());
+        int composes = 0;
         for (const NoeudDocument d : dossier.DocumentS()) {
             TDocumentEdite document(reglages);
             document.setTypeDocument(d.TypeDoc());
             if (document.ChargeDocument(dossier, d.ID())) {
                 document.NormalisePrix();
                 document.CalculTotaux();
+                // The first documents only: a run stays short.
+                if (composes++ < 2)
+                    fuzz::compose(document, client, sansEntete);
             }
         }
     });

@@ -1,7 +1,7 @@
-// The company header page reader ("PageDeGarde.xml") and the positions of its elements.
+// The company header page reader ("PageDeGarde.xml"), the positions of its elements, and a
+// page composed with it.
 #include "Commun.h"
-
-#include "output/PageDeGarde.h"
+#include "Composition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
 {
@@ -14,5 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
         e.yReferenceCm();
         e.ligneDeBaseCm();
     }
+    static Reglages reglages;
+    TDocumentEdite document(reglages);
+    document.prepareNouveau(QStringLiteral("FA"), QStringLiteral("F-1"), QStringLiteral("Payable à réception"));
+    fuzz::compose(document, FicheClient{}, page);
     return 0;
 }

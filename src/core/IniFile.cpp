@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "AtomicFile.h"
+#include "FichierEnregistrements.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,10 +29,8 @@ void IniFile::load()
         data.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
-    if (utf8.hasError()) {
-        QStringDecoder cp1252("windows-1252");
-        text = cp1252.isValid() ? QString(cp1252.decode(data)) : QString::fromLatin1(data);
-    }
+    if (utf8.hasError())
+        text = cp1252::decode(data);
     parse(text);
     m_modified = false;
 }

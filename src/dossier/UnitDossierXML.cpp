@@ -280,7 +280,7 @@ bool verifieDossier(DocumentXml &xml, const QString &nomFichier, QString *erreur
     const pugi::xml_node racine = xml.racine();
     if (std::strcmp(racine.name(), "Dossier") != 0) {
         if (erreur)
-            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier : son élément racine est « %2 » au lieu de « Dossier ».")
+            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier (son élément racine est « %2 »).")
                           .arg(QDir::toNativeSeparators(nomFichier), QString::fromUtf8(racine.name()));
         return false;
     }

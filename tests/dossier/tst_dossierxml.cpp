@@ -409,7 +409,7 @@ private slots:
                 + "</Numero></DocumentS>";
         };
         QTest::newRow("dossier sain") << "<Dossier>" + doc("1", "A") + doc("2", "B") + "</Dossier>" << QString() << QList<int>{1, 2};
-        QTest::newRow("autre racine") << "<Devis>" + doc("1", "A") + "</Devis>" << "son élément racine est « Devis » au lieu de « Dossier »"
+        QTest::newRow("autre racine") << "<Devis>" + doc("1", "A") + "</Devis>" << "son élément racine est « Devis »"
                                       << QList<int>{};
         QTest::newRow("racine en minuscules") << QByteArray("<dossier/>") << "« dossier »" << QList<int>{};
         QTest::newRow("ID en double") << "<Dossier>" + doc("3", "A") + doc("3", "B") + doc("1", "C") + "</Dossier>" << QString()
