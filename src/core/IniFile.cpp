@@ -40,25 +40,33 @@ void IniFile::parse(const QString &text)
     m_sections.clear();
     m_modified = true;
     m_sections.push_back(Section{});
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString raw = lines[i];
+    // Lines are looked at in place: a value of many megabytes is copied once, into its key.
+    const QStringView tout(text);
+    for (qsizetype debut = 0; debut <= tout.size();) {
+        qsizetype fin = tout.indexOf(QLatin1Char('\n'), debut);
+        const bool derniere = fin < 0;
+        if (derniere)
+            fin = tout.size();
+        QStringView raw = tout.sliced(debut, fin - debut);
+        debut = fin + 1;
         if (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
-        if (i == lines.size() - 1 && raw.isEmpty())
+        if (derniere && raw.isEmpty())
             break;
-        const QString t = raw.trimmed();
+        const QStringView t = raw.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            m_sections.push_back(Section{t.mid(1, t.size() - 2).trimmed(), {}});
+            m_sections.push_back(Section{t.sliced(1, t.size() - 2).trimmed().toString(), {}});
             continue;
         }
-        Line line{raw, {}, {}};
+        Line line;
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
         if (eq > 0 && !t.startsWith(QLatin1Char(';')) && !t.startsWith(QLatin1Char('#'))) {
-            line.key = raw.left(eq).trimmed();
-            line.value = raw.mid(eq + 1);
+            line.key = raw.left(eq).trimmed().toString();
+            line.value = raw.sliced(eq + 1).toString();
+        } else {
+            line.raw = raw.toString();
         }
-        m_sections.back().lines.push_back(line);
+        m_sections.back().lines.push_back(std::move(line));
     }
 }
 

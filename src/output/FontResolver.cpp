@@ -131,8 +131,8 @@ namespace {
 // word's length when it breaks that word over many lines, so a long paragraph is laid out a
 // window at a time: every line of a window but its last is final, since each ends before the
 // window does; the last one starts the next window. A label of any size then takes a time
-// in proportion to its length.
-constexpr qsizetype kFenetre = 2048;
+// in proportion to its length. A window holds more characters than any printed line.
+constexpr qsizetype kFenetre = 512;
 
 void coupeParagraphe(const QFont &font, double largeur, const QString &paragraphe, QStringList &lignes)
 {
