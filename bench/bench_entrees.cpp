@@ -1,12 +1,13 @@
 // Bounded time on any input: a label wrapped for print, however long and whether or not it
 // has blanks, takes a time in proportion to its length; a huge value in Settings.ini is read
 // quickly. (Targets: a 5 MB label in under 2 s, a 20 MB settings value in under 1 s.)
+#include "MainPolices.h"
+
 #include "core/IniFile.h"
 #include "core/Reglages.h"
 #include "output/FontResolver.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -63,14 +64,4 @@ BENCHMARK(BM_ReglagesValeurEnorme)->Arg(20 * 1024 * 1024)->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Fonts need a GUI application; nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORDIVAL_BENCHMARK_MAIN_POLICES()

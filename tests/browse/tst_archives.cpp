@@ -62,6 +62,14 @@ void ecris(const QString &chemin, const QByteArray &octets)
     f.write(octets);
 }
 
+// The archived dossier of that client as the list shows it (an empty one when absent).
+DossierArchive duClient(const ArchivesDossiers &archives, const QString &client)
+{
+    const QList<DossierArchive> l = archives.liste();
+    const auto d = std::find_if(l.begin(), l.end(), [&](const DossierArchive &a) { return a.client == client; });
+    return d != l.end() ? *d : DossierArchive();
+}
+
 DossierArchive archive(const char *client, const char *date, char source, const QString &entree)
 {
     return {QString::fromUtf8(client), QString::fromUtf8(date), QLatin1Char(source), entree};
@@ -222,11 +230,10 @@ private slots:
         ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
         archives.tailleMax = 1024 * 1024;
         IndexDossiers index(m_racine->dossiers(), poste);
-        const QList<DossierArchive> l = archives.liste();
-        const auto abime = std::find_if(l.begin(), l.end(), [](const DossierArchive &a) { return a.client == QStringLiteral("ABIME"); });
-        QVERIFY(abime != l.end());
+        const DossierArchive abime = duClient(archives, QStringLiteral("ABIME"));
+        QCOMPARE(abime.source, QLatin1Char('Z'));
         QString erreur;
-        QVERIFY(!archives.desarchive(*abime, index, &erreur));
+        QVERIFY(!archives.desarchive(abime, index, &erreur));
         QVERIFY2(erreur.contains(cause) && erreur.contains(QStringLiteral("ABIME###05-06-2010 09-08-07.xml")), qPrintable(erreur));
         QCOMPARE(lis(paquet), avant);
         QCOMPARE(QDir(m_racine->dossiers()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -322,12 +329,11 @@ private slots:
         const QString lien = m_racine->archives() + QStringLiteral("PIRATE###01-01-2020 10-00-00.xml");
         QVERIFY(QFile::link(QFileInfo(dehors).absoluteFilePath(), lien));
         ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
-        const QList<DossierArchive> l = archives.liste();
-        const auto pirate = std::find_if(l.begin(), l.end(), [](const DossierArchive &x) { return x.client == QStringLiteral("PIRATE"); });
-        QVERIFY(pirate != l.end());
+        const DossierArchive pirate = duClient(archives, QStringLiteral("PIRATE"));
+        QCOMPARE(pirate.source, QLatin1Char('N'));
         IndexDossiers index(m_racine->dossiers(), poste);
         QString erreur;
-        QVERIFY(!archives.desarchive(*pirate, index, &erreur));
+        QVERIFY(!archives.desarchive(pirate, index, &erreur));
         QVERIFY2(erreur.contains(QStringLiteral("hors du dossier des données")), qPrintable(erreur));
         QVERIFY(QDir(m_racine->dossiers()).entryList(QDir::Files).isEmpty());
         QVERIFY(QFileInfo(lien).isSymLink());
