@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <zip.h>
 
 namespace {
@@ -41,6 +42,15 @@ int ouvrier(const QString &mode, const QString &archives, const QString &dossier
             IndexDossiers index(dossiers, QString());
             faits += ReindexationDossiers(index).execute().has_value();
         }
+    } else if (mode == QLatin1String("desarchiveUn")) {
+        // One package entry, again and again until killed: each pass finds it back in place.
+        ArchivesDossiers a(archives, dossiers);
+        IndexDossiers index(dossiers, QString());
+        const auto d = ArchivesDossiers::depuisNom(entree(1), QLatin1Char('Z'));
+        std::printf("pret\n");
+        std::fflush(stdout);
+        for (;;)
+            a.desarchive(*d, index);
     } else if (mode == QLatin1String("traces")) {
         for (int i = 0; i < nombre; ++i)
             faits += TCourrier::ajouteLigne(dossiers + TCourrier::nomFichier(), QStringLiteral("ligne %1").arg(i), QDateTime::currentDateTime());
@@ -90,6 +100,52 @@ private slots:
     {
         lance({{QStringLiteral("reindexe"), 6}, {QStringLiteral("desarchive"), nombre}, {QStringLiteral("desarchive"), nombre}});
         verifieTousRevenus();
+    }
+
+    // An unarchive killed (kill -9) at any moment: the next listing leaves the dossier in the
+    // package or in the folder with its one row, never both, never lost, and no temporary
+    // file or journal behind.
+    void desarchivageTue()
+    {
+        const QString d = m_racine->dossiers();
+        const QString paquet = m_racine->archives() + ArchivesDossiers::nomPaquet();
+        ArchivesDossiers archives(m_racine->archives(), d);
+        for (int tour = 0; tour < 20; ++tour) {
+            QProcess p;
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--ouvrier"), QStringLiteral("desarchiveUn"), m_racine->archives(), d, QStringLiteral("1")});
+            QVERIFY(p.waitForReadyRead(30000));
+            QThread::usleep(QRandomGenerator::global()->bounded(20000));
+            p.kill();
+            QVERIFY(p.waitForFinished(30000));
+
+            const QList<DossierArchive> l = archives.liste();
+            const bool dansLePaquet = std::any_of(l.begin(), l.end(), [](const DossierArchive &a) { return a.entree == entree(1); });
+            const bool revenu = QFileInfo::exists(d + entree(1));
+            QVERIFY2(dansLePaquet != revenu, qPrintable(QStringLiteral("tour %1").arg(tour)));
+            if (revenu)
+                QCOMPARE(lisFichier(d + entree(1)), m_contenus[1]);
+            IndexDossiers index(d, QString());
+            QVERIFY(index.charge());
+            QCOMPARE(index.nombreLignes(), revenu ? 1 : 0);
+            QStringList restes = QDir(d).entryList(QDir::Files | QDir::Hidden) + QDir(m_racine->archives()).entryList(QDir::Files | QDir::Hidden);
+            // A lock file left by the killed process is taken over by the next holder; nothing else may stay.
+            restes.removeIf([](const QString &f) {
+                return f.endsWith(QLatin1String(".xml")) || f.endsWith(QLatin1String(".lock")) || f == QLatin1String("Grille.dtx")
+                    || f == ArchivesDossiers::nomPaquet();
+            });
+            QCOMPARE(restes, QStringList());
+            // Back to the start: the entry in the package, the folder empty.
+            if (revenu) {
+                QVERIFY(QFile::remove(d + entree(1)));
+                QVERIFY(QFile::remove(d + IndexDossiers::nomFichierIndex()));
+                int code = 0;
+                zip_t *z = zip_open(QFile::encodeName(paquet).constData(), ZIP_CREATE, &code);
+                QVERIFY(z);
+                zip_source_t *src = zip_source_buffer(z, m_contenus[1].constData(), zip_uint64_t(m_contenus[1].size()), 0);
+                QVERIFY(zip_file_add(z, entree(1).toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+                QCOMPARE(zip_close(z), 0);
+            }
+        }
     }
 
     // Three workstations write trace lines at once: every line is kept, each with its code.
