@@ -1,4 +1,5 @@
 #pragma once
+#include "directories/RepertoireClients.h"
 #include "output/UGenerateurEtat.h"
 
 #include <QMainWindow>
@@ -19,6 +20,9 @@ class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
 class TFormSelectiondossier;
+class TFormFichierClient;
+class ModeleNomsClients;
+class QCompleter;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -74,6 +78,10 @@ public:
     void BT_SupprimerDocumentClick();
     void BT_envoyerClick(int tag);
     void btn_MessageClick();
+    void btn_ClientClick();
+    void BtnFournisseursClick();
+    TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
+    QCompleter *completeurClients() const { return m_completeurClients; }
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: welcome and VAT question on a first run.
@@ -99,6 +107,10 @@ private:
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(int numero);
+    // The client directory and the name completer of the client header built on it.
+    void creeRepertoireClients();
+    void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);
+    void majNomsClients();
     // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
     void ecritPdf(const QString &chemin = {});
 
@@ -114,6 +126,9 @@ private:
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
+    TFormFichierClient *m_repertoireClients = nullptr;
+    ModeleNomsClients *m_nomsClients = nullptr;
+    QCompleter *m_completeurClients = nullptr;
     TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;
