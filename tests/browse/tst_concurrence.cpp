@@ -123,7 +123,7 @@ private slots:
             const bool revenu = QFileInfo::exists(d + entree(1));
             QVERIFY2(dansLePaquet != revenu, qPrintable(QStringLiteral("tour %1").arg(tour)));
             if (revenu)
-                QCOMPARE(lisFichier(d + entree(1)), m_contenus[1]);
+                QCOMPARE(contenuFichier(d + entree(1)), m_contenus[1]);
             IndexDossiers index(d, QString());
             QVERIFY(index.charge());
             QCOMPARE(index.nombreLignes(), revenu ? 1 : 0);
@@ -192,7 +192,7 @@ private:
     {
         const QString d = m_racine->dossiers();
         for (int i = 0; i < nombre; ++i)
-            QCOMPARE(lisFichier(d + entree(i)), m_contenus[i]);
+            QCOMPARE(contenuFichier(d + entree(i)), m_contenus[i]);
         QVERIFY(!QFileInfo::exists(m_racine->archives() + ArchivesDossiers::nomPaquet()));
         QCOMPARE(QDir(m_racine->archives()).entryList(QDir::Files | QDir::Hidden), QStringList());
         IndexDossiers index(d, QString());
@@ -205,12 +205,6 @@ private:
         QStringList restes = QDir(d).entryList(QDir::Files | QDir::Hidden);
         restes.removeIf([](const QString &f) { return f.endsWith(QLatin1String(".xml")) || f == QLatin1String("Grille.dtx"); });
         QCOMPARE(restes, QStringList());
-    }
-
-    static QByteArray lisFichier(const QString &chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     std::unique_ptr<RacineTest> m_racine;

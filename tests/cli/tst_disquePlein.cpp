@@ -36,17 +36,11 @@ QMap<QString, QByteArray> empreintes(const QString &dossier)
     return e;
 }
 
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A file the command wrote is whole: a table that reads, a workbook and a PDF that end as
 // their formats end, a settings file that is not empty.
 bool entier(const QString &chemin)
 {
-    const QByteArray octets = lis(chemin);
+    const QByteArray octets = contenuFichier(chemin);
     if (chemin.endsWith(QLatin1String(".dtx")) && octets.startsWith("OrdivalTable"))
         return TableSnapshot::deserialise(octets, chemin).has_value();
     if (chemin.endsWith(QLatin1String(".pdf")))
@@ -173,7 +167,7 @@ private:
         int code = 0;
         zip_t *z = zip_open(QFile::encodeName(racine + QStringLiteral("/Ordival/Archives/ArchivesORV.zip")).constData(), ZIP_CREATE, &code);
         QVERIFY(z);
-        const QByteArray ancien = lis(racine + QStringLiteral("/Ordival/Dossiers/MARTIN###12-03-2025 09-14-27.xml"));
+        const QByteArray ancien = contenuFichier(racine + QStringLiteral("/Ordival/Dossiers/MARTIN###12-03-2025 09-14-27.xml"));
         zip_source_t *src = zip_source_buffer(z, ancien.constData(), zip_uint64_t(ancien.size()), 0);
         QVERIFY(zip_file_add(z, "ANCIEN###05-06-2010 09-08-07.xml", src, 0) >= 0);
         QCOMPARE(zip_close(z), 0);

@@ -27,12 +27,6 @@ void ecris(const QString &chemin, const QByteArray &octets)
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin));
     f.write(octets);
 }
-
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 class TestFichiersHostiles : public QObject
@@ -137,7 +131,7 @@ private slots:
         if (lu)
             QVERIFY2(s.erreurs.contains(QStringLiteral("hors du dossier des données")), qPrintable(s.erreurs));
         QVERIFY(!s.sortie.contains(QStringLiteral("SECRET")));
-        QCOMPARE(lis(systeme), contenu);
+        QCOMPARE(contenuFichier(systeme), contenu);
     }
 
 private:
