@@ -1,6 +1,8 @@
 // Composing a long invoice must stay quick: a 100-page invoice (2,400 lines) composed
 // into a page description, and composed then written as PDF the way ordival-cli pdf and the
 // preview do it (a first composition to count the pages, a second one into the PDF).
+#include "MainPolices.h"
+
 #include "core/Formats.h"
 #include "core/Reglages.h"
 #include "editing/DocumentEdite.h"
@@ -11,7 +13,6 @@
 #include "output/UnitStyle.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -152,14 +153,4 @@ BENCHMARK(BM_CompositionPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Fonts need a GUI application; nothing is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ORDIVAL_BENCHMARK_MAIN_POLICES()

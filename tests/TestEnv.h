@@ -2,6 +2,7 @@
 // Every test runs in a home of its own: HOME and the XDG folders point into a temporary
 // folder, so the program's settings, documents and data root never touch the real ones.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +31,13 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// A file's bytes, or nothing when it cannot be read.
+inline QByteArray contenuFichier(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // What one run of the build's ordival-cli gave; statut is -1 when it crashed or did not end
 // within a minute.

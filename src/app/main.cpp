@@ -62,6 +62,8 @@ int main(int argc, char *argv[])
     QObject::connect(&demarrage, &Demarrage::pret, principale, [&fonction] {
         if (!fonction.messageDemarrage().isEmpty())
             Messagerie::courante().erreur(fonction.messageDemarrage());
+        if (!fonction.avertissementsDemarrage().isEmpty())
+            Messagerie::courante().avertissement(fonction.avertissementsDemarrage().join(QStringLiteral("\n")));
     });
 
     // 8.

@@ -3,15 +3,22 @@
 #include "ContenuDossier.h"
 #include "IndexDossiers.h"
 #include "core/AtomicFile.h"
+#include "core/ErreursSysteme.h"
 #include "core/Fichiers.h"
+#include "core/RacineDonnees.h"
 #include "core/UDmFonction.h"
+#include "core/VerrouFichier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
+#include <cerrno>
+#include <limits>
 #include <memory>
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 struct FermeZip
@@ -20,21 +27,28 @@ struct FermeZip
 };
 using Zip = std::unique_ptr<zip_t, FermeZip>;
 
-QString messageZip(int code)
+QString messageZip(zip_error_t *e)
 {
-    zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    const QString texte = QString::fromLocal8Bit(zip_error_strerror(&e));
-    zip_error_fini(&e);
-    return texte;
+    return erreurs::zip(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
 }
 
 Zip ouvre(const QString &chemin, int options, QString *erreur)
 {
+    if (const QString refus = racinedonnees::refusLecture(chemin); !refus.isEmpty()) {
+        if (erreur)
+            *erreur = refus;
+        return nullptr;
+    }
     int code = 0;
+    errno = 0;
     zip_t *z = zip_open(QFile::encodeName(chemin).constData(), options, &code);
-    if (!z && erreur)
-        *erreur = QStringLiteral("L'archive %1 ne peut pas être ouverte : %2").arg(QDir::toNativeSeparators(chemin), messageZip(code));
+    if (!z && erreur) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const int systeme = zip_error_system_type(&e) == ZIP_ET_SYS ? errno : 0;
+        zip_error_fini(&e);
+        *erreur = QStringLiteral("L'archive %1 ne peut pas être ouverte : %2.").arg(QDir::toNativeSeparators(chemin), erreurs::zip(code, systeme));
+    }
     return Zip(z);
 }
 
@@ -54,16 +68,93 @@ QString nomEntree(zip_t *z, zip_uint64_t i)
     return windows.isValid() ? QString(windows.decode(octets)) : QString::fromLatin1(octets);
 }
 
+// The indexes of the entries of that name (an old package may hold one twice).
+QList<zip_uint64_t> entreesNommees(zip_t *z, const QString &nom)
+{
+    QList<zip_uint64_t> entrees;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        if (nomEntree(z, zip_uint64_t(i)) == nom)
+            entrees.append(zip_uint64_t(i));
+    }
+    return entrees;
+}
+
 // A package entry is only ever a plain file name of the archive folder.
 bool nomSimple(const QString &nom)
 {
     return !nom.isEmpty() && !nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\')) && nom != QLatin1String("..")
-        && nom != QLatin1String(".") && !nom.contains(QLatin1Char(':'));
+        && nom != QLatin1String(".") && !nom.contains(QLatin1Char(':')) && !nom.contains(QChar(0));
 }
 
 bool estDossier(const QString &nom)
 {
     return nom.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
+}
+
+bool existe(const QString &chemin)
+{
+    // A dangling link is a name taken too.
+    return QFileInfo::exists(chemin) || QFileInfo(chemin).isSymLink();
+}
+
+QString megaoctets(qint64 octets)
+{
+    return QString::number(double(octets) / (1024 * 1024), 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// Streams one entry to a file of its own, its CRC and size checked, never whole in memory.
+bool extraitEntree(zip_t *z, zip_uint64_t i, const QString &chemin, qint64 tailleMax, QString *raison)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, 0, &st) != 0) {
+        *raison = messageZip(zip_get_error(z));
+        return false;
+    }
+    const auto tropGrand = [&](qint64 taille) {
+        *raison = QStringLiteral("il fait %1 Mo, plus que les %2 Mo que peut faire un dossier (réglage TailleMaxDossier)")
+                      .arg(megaoctets(taille), megaoctets(tailleMax));
+        return false;
+    };
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(tailleMax))
+        return tropGrand(qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max()))));
+    zip_file_t *f = zip_fopen_index(z, i, 0);
+    if (!f) {
+        *raison = messageZip(zip_get_error(z));
+        return false;
+    }
+    FichierAtomique sortie(chemin);
+    QByteArray tampon(1 << 16, Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    bool ok = sortie.ouvre(raison);
+    while (ok) {
+        const zip_int64_t n = zip_fread(f, tampon.data(), zip_uint64_t(tampon.size()));
+        if (n < 0) {
+            *raison = messageZip(zip_file_get_error(f));
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if ((total += n) > tailleMax) {
+            ok = tropGrand(total);
+        } else {
+            crc = crc32(crc, reinterpret_cast<const Bytef *>(tampon.constData()), uInt(n));
+            ok = sortie.ecrit(tampon.constData(), qsizetype(n), raison);
+        }
+    }
+    zip_fclose(f);
+    if (ok && (((st.valid & ZIP_STAT_CRC) && crc != st.crc) || ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(total) != st.size))) {
+        *raison = erreurs::zip(ZIP_ER_CRC);
+        ok = false;
+    }
+    return ok && sortie.valide(raison);
+}
+
+bool memeContenu(const QString &a, const QString &b)
+{
+    QByteArray x, y;
+    return readWholeFile(a, x) && readWholeFile(b, y) && x == y;
 }
 } // namespace
 
@@ -73,7 +164,8 @@ ArchivesDossiers::ArchivesDossiers()
 }
 
 ArchivesDossiers::ArchivesDossiers(const QString &cheminArchives, const QString &cheminDossiers)
-    : m_archives(QDir::fromNativeSeparators(cheminArchives))
+    : tailleMax(TDMFonction::existe() ? TDMFonction::instance().reglages.tailleMaxDossier() : Reglages().tailleMaxDossier())
+    , m_archives(QDir::fromNativeSeparators(cheminArchives))
     , m_dossiers(QDir::fromNativeSeparators(cheminDossiers))
 {
     if (!m_archives.endsWith(QLatin1Char('/')))
@@ -97,6 +189,13 @@ std::optional<DossierArchive> ArchivesDossiers::depuisNom(const QString &nom, QC
 
 QList<DossierArchive> ArchivesDossiers::liste(QString *erreur) const
 {
+    {
+        // Put right what an interrupted unarchive left, unless another one is under way.
+        VerrouFichier verrou(m_archives + nomPaquet());
+        verrou.attenteMs = 2000;
+        if (verrou.prend())
+            reprend();
+    }
     QList<DossierArchive> liste;
     const QString paquet = m_archives + nomPaquet();
     if (QFileInfo::exists(paquet)) {
@@ -132,69 +231,134 @@ TableSnapshot ArchivesDossiers::table(const QList<DossierArchive> &liste)
 bool ArchivesDossiers::desarchive(const DossierArchive &dossier, IndexDossiers &index, QString *erreur) const
 {
     // The file takes the name the new index row leads to, whatever its archived name was.
-    const QString cible = m_dossiers + IndexDossiers::nomFichier(dossier.client, dossier.date);
-    if (dossier.source == QLatin1Char('Z')) {
-        if (!extrait(dossier, cible, erreur))
-            return false;
-    } else {
-        const QString source = m_archives + dossier.entree;
-        if (!nomSimple(dossier.entree) || !fichiers::copie(source, cible)) {
-            if (erreur)
-                *erreur = QStringLiteral("Le dossier archivé %1 n'a pas pu être copié dans le dossier des dossiers : il reste dans les archives.")
-                              .arg(dossier.entree);
-            return false;
-        }
-        QFile::remove(source);
+    const QString nom = IndexDossiers::nomFichier(dossier.client, dossier.date);
+    VerrouFichier verrou(m_archives + nomPaquet());
+    if (!verrou.prend(erreur))
+        return false;
+    reprend();
+    if (existe(m_dossiers + nom)) {
+        if (erreur)
+            *erreur = QStringLiteral("Le dossier %1 du %2 est déjà dans la liste des dossiers (%3) : il n'est pas désarchivé, "
+                                     "pour ne pas remplacer le dossier en cours.")
+                          .arg(dossier.client, dossier.date, nom);
+        return false;
     }
-    // Only a dossier whose file is back gets its row, so no row ever points at nothing.
-    return index.ajouteDesarchive(IndexDossiers::decoupe(QFileInfo(cible).fileName())->first, dossier.date, erreur);
+    const bool fait = dossier.source == QLatin1Char('Z') ? extrait(dossier, nom, erreur) : desarchiveFichier(dossier, nom, erreur);
+    if (!fait)
+        return false;
+    // The row added by this unarchive, in the table the caller shows.
+    return index.charge(erreur);
 }
 
-bool ArchivesDossiers::extrait(const DossierArchive &dossier, const QString &cible, QString *erreur) const
+bool ArchivesDossiers::desarchiveFichier(const DossierArchive &dossier, const QString &nom, QString *erreur) const
+{
+    const QString source = m_archives + dossier.entree;
+    const auto echec = [&](const QString &raison) {
+        if (erreur)
+            *erreur = QStringLiteral("Le dossier archivé %1 n'a pas pu être copié dans le dossier des dossiers : %2 Il reste dans les archives.")
+                          .arg(dossier.entree, raison);
+        return false;
+    };
+    if (!nomSimple(dossier.entree))
+        return echec(QStringLiteral("son nom sortirait du dossier des archives."));
+    if (QFileInfo(source).size() > tailleMax)
+        return echec(QStringLiteral("il fait %1 Mo, plus que les %2 Mo que peut faire un dossier (réglage TailleMaxDossier).")
+                         .arg(megaoctets(QFileInfo(source).size()), megaoctets(tailleMax)));
+    QByteArray octets;
+    QString raison;
+    if (!readWholeFile(source, octets, &raison))
+        return echec(raison);
+    FichierAtomique cible(m_dossiers + nom);
+    if (!cible.ouvre(&raison) || !cible.ecrit(octets.constData(), octets.size(), &raison) || !cible.valide(&raison, true))
+        return echec(raison);
+    QFile::remove(source);
+    IndexDossiers index(m_dossiers, QString());
+    return index.ajouteDesarchive(IndexDossiers::decoupe(nom)->first, dossier.date, erreur);
+}
+
+bool ArchivesDossiers::extrait(const DossierArchive &dossier, const QString &nom, QString *erreur) const
 {
     const QString paquet = m_archives + nomPaquet();
     const auto echec = [&](const QString &raison) {
         if (erreur)
-            *erreur = QStringLiteral("Le dossier %1 n'a pas pu être extrait de %2 : %3").arg(dossier.entree, nomPaquet(), raison);
+            *erreur = QStringLiteral("Le dossier %1 n'a pas pu être extrait de %2 : %3.").arg(dossier.entree, nomPaquet(), raison);
         return false;
     };
     if (!nomSimple(dossier.entree))
-        return echec(QStringLiteral("son nom sortirait du dossier des dossiers."));
-    Zip z = ouvre(paquet, 0, erreur);
-    if (!z)
-        return false;
-    QList<zip_uint64_t> entrees;
-    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        if (nomEntree(z.get(), zip_uint64_t(i)) == dossier.entree)
-            entrees.append(zip_uint64_t(i));
-    }
-    if (entrees.isEmpty())
-        return echec(QStringLiteral("il n'est plus dans l'archive."));
-    zip_stat_t st;
-    zip_file_t *f = zip_stat_index(z.get(), entrees.first(), 0, &st) == 0 ? zip_fopen_index(z.get(), entrees.first(), 0) : nullptr;
-    if (!f)
-        return echec(QString::fromLocal8Bit(zip_strerror(z.get())));
-    QByteArray octets;
-    octets.resize(qsizetype(st.size));
-    const zip_int64_t lus = zip_fread(f, octets.data(), st.size);
-    const QString raisonLecture = QString::fromLocal8Bit(zip_file_strerror(f));
-    zip_fclose(f);
-    if (lus < 0 || zip_uint64_t(lus) != st.size)
-        return echec(raisonLecture);
+        return echec(QStringLiteral("son nom sortirait du dossier des dossiers"));
+    // Read again under the lock: another workstation may have taken the entry out meanwhile.
     QString raison;
-    if (!writeFileAtomically(cible, octets, &raison))
+    Zip z = ouvre(paquet, 0, &raison);
+    if (!z)
         return echec(raison);
-    for (const zip_uint64_t i : std::as_const(entrees))
+    const QList<zip_uint64_t> entrees = entreesNommees(z.get(), dossier.entree);
+    if (entrees.isEmpty())
+        return echec(QStringLiteral("il n'est plus dans l'archive"));
+    const QString journal = m_dossiers + dossier.entree + suffixeJournal();
+    if (!extraitEntree(z.get(), entrees.first(), journal, tailleMax, &raison))
+        return echec(raison);
+    for (const zip_uint64_t i : entrees)
         zip_delete(z.get(), i);
     if (zip_close(z.get()) != 0) {
-        const QString texte = QString::fromLocal8Bit(zip_strerror(z.get()));
-        if (erreur)
-            *erreur = QStringLiteral("Le dossier %1 a été extrait mais n'a pas pu être retiré de %2 : %3").arg(dossier.entree, nomPaquet(), texte);
-        return true;
+        // The package keeps the entry: the dossier stays there alone.
+        raison = messageZip(zip_get_error(z.get()));
+        QFile::remove(journal);
+        return echec(QStringLiteral("l'archive n'a pas pu être réécrite sans lui (%1)").arg(raison));
     }
     (void)z.release();
+    IndexDossiers index(m_dossiers, QString());
+    return termine(dossier.entree, index, erreur);
+}
+
+bool ArchivesDossiers::termine(const QString &entree, IndexDossiers &index, QString *erreur) const
+{
+    const QString journal = m_dossiers + entree + suffixeJournal();
+    const std::optional<DossierArchive> d = depuisNom(entree, QLatin1Char('Z'));
+    if (!d)
+        return false;
+    const QString nom = IndexDossiers::nomFichier(d->client, d->date);
+    const QString cible = m_dossiers + nom;
+    if (!memeContenu(journal, cible) && !lieSansRemplacer(QFile::encodeName(journal), QFile::encodeName(cible))) {
+        if (erreur)
+            *erreur = QStringLiteral("Le dossier %1 a été extrait de %2 mais n'a pas pu prendre le nom %3 : %4. Il est gardé sous le nom %5.")
+                          .arg(entree, nomPaquet(), nom, erreurs::systeme(errno), QFileInfo(journal).fileName());
+        return false;
+    }
+    if (!index.ajouteDesarchive(IndexDossiers::decoupe(nom)->first, d->date, erreur))
+        return false;
+    QFile::remove(journal);
     return true;
+}
+
+void ArchivesDossiers::reprend() const
+{
+    // The temporary copies of a package rewrite that was killed.
+    fichiers::supprimeTemporaires(m_archives + nomPaquet());
+    const QStringList journaux = QDir(m_dossiers).entryList({QLatin1Char('*') + suffixeJournal() + QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    if (journaux.isEmpty())
+        return;
+    QSet<QString> dansLePaquet;
+    const QString paquet = m_archives + nomPaquet();
+    if (QFileInfo::exists(paquet)) {
+        Zip z = ouvre(paquet, ZIP_RDONLY, nullptr);
+        if (!z) // unreadable: nothing can be decided
+            return;
+        const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+        for (zip_int64_t i = 0; i < n; ++i)
+            dansLePaquet.insert(nomEntree(z.get(), zip_uint64_t(i)));
+    }
+    IndexDossiers index(m_dossiers, QString());
+    for (const QString &journal : journaux) {
+        if (!journal.endsWith(suffixeJournal())) { // a journal whose own writing was killed
+            fichiers::supprimeTemporaires(m_dossiers + journal.left(journal.lastIndexOf(suffixeJournal()) + suffixeJournal().size()));
+            continue;
+        }
+        const QString entree = journal.chopped(suffixeJournal().size());
+        if (dansLePaquet.contains(entree))
+            QFile::remove(m_dossiers + journal); // killed before the package lost it: nothing happened
+        else
+            termine(entree, index, nullptr);     // killed after: what was left to do
+    }
 }
 
 std::optional<TableSnapshot> ArchivesDossiers::detail(const DossierArchive &dossier, QString *erreur) const

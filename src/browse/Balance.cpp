@@ -111,7 +111,7 @@ std::optional<Balance> Balance::depuisFichier(const QString &chemin, const QStri
                                               const QString &libelleProrata, QString *erreur)
 {
     DocumentXml xml;
-    if (!xml.charge(chemin, erreur))
+    if (!chargeDossier(xml, chemin, erreur))
         return std::nullopt;
     try {
         return Balance(NoeudDossier(xml), libelleRetenue, libelleProrata);

@@ -41,7 +41,7 @@ QStringList ligne(const NoeudDocument &document)
 std::optional<TableSnapshot> lis(const QString &chemin, QString *erreur)
 {
     DocumentXml document;
-    if (!lisFichierDossier(document, chemin, erreur))
+    if (!chargeDossier(document, chemin, erreur))
         return std::nullopt;
     TableSnapshot t = tableVide();
     for (const NoeudDocument d : NoeudDossier(document).DocumentS())

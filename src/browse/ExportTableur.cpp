@@ -2,12 +2,14 @@
 
 #include "Balance.h"
 #include "core/AtomicFile.h"
+#include "core/ErreursSysteme.h"
 #include "core/Utilitaires.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <locale.h>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
@@ -119,12 +121,28 @@ private:
     lxw_format *m_date = nullptr;
 };
 
-bool echec(QString *erreur, const QString &chemin, const char *raison)
+bool echec(QString *erreur, const QString &chemin, const QString &raison)
 {
     if (erreur)
-        *erreur = QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
-                      .arg(QDir::toNativeSeparators(chemin), QString::fromUtf8(raison));
+        *erreur = QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.").arg(QDir::toNativeSeparators(chemin), raison);
     return false;
+}
+
+// The workbook writer's failures, in French (its own texts are English).
+QString raisonClasseur(lxw_error e, int numeroSysteme)
+{
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return erreurs::systeme(ENOMEM);
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("le classeur n'a pas pu être composé (%1)").arg(erreurs::systeme(numeroSysteme));
+    default:
+        return QStringLiteral("erreur n° %1 du générateur de classeurs").arg(int(e));
+    }
 }
 
 } // namespace
@@ -135,14 +153,15 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
     // in one step, like every file of the program.
     QTemporaryDir dossier;
     if (!dossier.isValid())
-        return echec(erreur, chemin, "dossier temporaire impossible à créer");
+        return echec(erreur, chemin, QStringLiteral("le dossier temporaire n'a pas pu être créé (%1)").arg(erreurs::systeme(errno)));
     const QString temporaire = dossier.filePath(QStringLiteral("export.xlsx"));
     const qint64 total = table.lignes.size() + (table.entetes.isEmpty() ? 0 : 1) + 1;
     {
         const NombresC nombresC;
+        errno = 0;
         Classeur classeur(QFile::encodeName(temporaire));
         if (!classeur.valide())
-            return echec(erreur, chemin, "classeur impossible à créer");
+            return echec(erreur, chemin, raisonClasseur(LXW_ERROR_CREATING_XLSX_FILE, errno));
         const int colonnes = table.nombreColonnes();
         for (int c = 0; c < table.largeurs.size() && c < colonnes; ++c)
             classeur.largeur(lxw_col_t(c), table.largeurs[c]);
@@ -164,7 +183,7 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
         if (e == LXW_NO_ERROR)
             e = classeur.ferme();
         if (e != LXW_NO_ERROR)
-            return echec(erreur, chemin, lxw_strerror(e));
+            return echec(erreur, chemin, raisonClasseur(e, errno));
     }
     QByteArray octets;
     if (!readWholeFile(temporaire, octets, erreur) || !writeFileAtomically(chemin, octets, erreur))

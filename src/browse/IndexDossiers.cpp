@@ -1,8 +1,8 @@
 #include "IndexDossiers.h"
 
-#include "VerrouFichier.h"
 #include "core/Fichiers.h"
 #include "core/UDmFonction.h"
+#include "core/VerrouFichier.h"
 #include "dossier/UDmGestion.h"
 
 #include <QDir>
@@ -101,6 +101,9 @@ bool IndexDossiers::charge(QString *erreur)
 
 bool IndexDossiers::sauve(QString *erreur)
 {
+    // Always under the index's lock: a temporary copy of the index found now is one that a
+    // writer killed half-way left behind.
+    fichiers::supprimeTemporaires(chemin());
     return m_table.ecrire(chemin(), erreur);
 }
 
@@ -129,13 +132,15 @@ bool IndexDossiers::reinitialise(QString *erreur)
     return remplace(tableVide(), erreur);
 }
 
-bool IndexDossiers::remplace(const TableSnapshot &table, QString *erreur)
+bool IndexDossiers::remplace(const TableSnapshot &table, QString *erreur, const std::function<void(TableSnapshot &)> &complete)
 {
     VerrouFichier verrou(chemin());
     if (!verrou.prend(erreur))
         return false;
     // Written over the old index in one step: a failed write leaves the old one in place.
     TableSnapshot nouvelle = table;
+    if (complete)
+        complete(nouvelle);
     normalise(nouvelle);
     std::swap(m_table, nouvelle);
     if (sauve(erreur))
@@ -269,10 +274,9 @@ std::optional<QString> IndexDossiers::ajoute(const QString &client, const Resume
             stamp = TDMGestion::estampille(moment);
         }
         fichier = nomFichier(client, stamp);
-        QFile travail(m_dossiers + fichierSansNom());
-        if (!travail.rename(m_dossiers + fichier)) {
-            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3")
-                          .arg(fichierSansNom(), fichier, travail.errorString());
+        QString cause;
+        if (!fichiers::renomme(m_dossiers + fichierSansNom(), m_dossiers + fichier, &cause)) {
+            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3.").arg(fichierSansNom(), fichier, cause);
             return false;
         }
         // The row holds the client as the file name has it, so the name leads back to the file.
@@ -354,9 +358,9 @@ std::optional<QString> IndexDossiers::renomme(const QString &ancienFichier, cons
             *raison = QStringLiteral("Le dossier %1 existe déjà : %2 n'est pas renommé.").arg(nouveau, ancienFichier);
             return false;
         }
-        QFile f(m_dossiers + ancienFichier);
-        if (!f.rename(m_dossiers + nouveau)) {
-            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3").arg(ancienFichier, nouveau, f.errorString());
+        QString cause;
+        if (!fichiers::renomme(m_dossiers + ancienFichier, m_dossiers + nouveau, &cause)) {
+            *raison = QStringLiteral("Impossible de renommer le dossier %1 en %2 : %3.").arg(ancienFichier, nouveau, cause);
             return false;
         }
         return true;
@@ -391,7 +395,11 @@ bool IndexDossiers::deverrouilleTout(QString *erreur)
 
 bool IndexDossiers::ajouteDesarchive(const QString &client, const QString &creation, QString *erreur)
 {
+    const QString fichier = nomFichier(client, creation);
     return modifie([&](TableSnapshot &t, QString *) {
+        // One row per file, whatever happened before (an unarchive finished after a kill).
+        if (std::any_of(t.lignes.cbegin(), t.lignes.cend(), [&](const QStringList &l) { return estLeFichier(l, fichier); }))
+            return false;
         t.lignes.prepend({client, creation, QString(), QString(), QString(), QString(), QString(), libre(), QString()});
         return true;
     }, erreur);

@@ -56,8 +56,11 @@ public:
     bool sauve(QString *erreur = nullptr);
     // Deletes the file and writes an empty index in its place.
     bool reinitialise(QString *erreur = nullptr);
-    // Replaces the whole index by the table given (a rebuild).
-    bool remplace(const TableSnapshot &table, QString *erreur = nullptr);
+    // Replaces the whole index by the table given (a rebuild). complete, when given, is called
+    // under the lock just before the write, to bring the table up to date with what other
+    // workstations did while it was built.
+    bool remplace(const TableSnapshot &table, QString *erreur = nullptr,
+                  const std::function<void(TableSnapshot &table)> &complete = {});
     // Saves the rows in the order shown by the window, given as the rows' (client, creation)
     // pairs; rows the window did not know (added meanwhile by another workstation) come first.
     bool ordonne(const QList<QStringList> &ordre, QString *erreur = nullptr);
@@ -116,7 +119,8 @@ public:
     bool libere(QString *erreur = nullptr);
     // Every row becomes free, whoever holds it.
     bool deverrouilleTout(QString *erreur = nullptr);
-    // A dossier put back from the archives: a row on top with its name and creation text only.
+    // A dossier put back from the archives: a row on top with its name and creation text only,
+    // unless its file has a row already.
     bool ajouteDesarchive(const QString &client, const QString &creation, QString *erreur = nullptr);
 
     // Deleting and archiving the dossier of a row (a row of table()).

@@ -184,7 +184,8 @@ namespace {
 bool lisArbre(QByteArray octets, ConstructionLignes &c)
 {
     DocumentXml xml;
-    if (!xml.chargeOctets(std::move(octets), QString()))
+    // A file whose root is not a dossier is not one, whatever else it holds.
+    if (!xml.chargeOctets(std::move(octets), QString()) || !verifieDossier(xml, QString()))
         return false;
     try {
         const NoeudDossier dossier(xml);

@@ -23,22 +23,10 @@ ResumeDossier ResumeDossier::du(const NoeudDossier &dossier)
     return r;
 }
 
-bool lisFichierDossier(DocumentXml &document, const QString &chemin, QString *erreur)
-{
-    if (!document.charge(chemin, erreur))
-        return false;
-    if (qstrcmp(document.racine().name(), "Dossier") != 0) {
-        if (erreur)
-            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier.").arg(QDir::toNativeSeparators(chemin));
-        return false;
-    }
-    return true;
-}
-
 std::optional<ResumeDossier> ResumeDossier::lis(const QString &chemin, QString *erreur)
 {
     DocumentXml document;
-    if (!lisFichierDossier(document, chemin, erreur))
+    if (!chargeDossier(document, chemin, erreur))
         return std::nullopt;
     return du(NoeudDossier(document));
 }

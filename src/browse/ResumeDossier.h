@@ -5,10 +5,6 @@
 class DocumentXml;
 class NoeudDossier;
 
-// Reads a dossier file to look into it (index, contents): false with a message naming the file
-// when it cannot be read or holds something else than a dossier.
-bool lisFichierDossier(DocumentXml &document, const QString &chemin, QString *erreur = nullptr);
-
 // What the dossier index keeps of one dossier besides its name and dates: its state, how
 // many quotes, invoices and progress invoices it holds, and the list of their numbers.
 struct ResumeDossier

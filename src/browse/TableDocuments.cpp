@@ -2,6 +2,8 @@
 
 #include "LignesDossier.h"
 
+#include "core/RacineDonnees.h"
+
 #include "core/AtomicFile.h"
 #include "core/TableSnapshot.h"
 
@@ -74,6 +76,7 @@ struct FichierDossier
     std::string_view nom;  // as the table writes it: UTF-8
     const char *brut;      // as the folder holds it
     Empreinte empreinte;
+    bool lien = false;             // a symbolic link: read only when it stays in the data folder
     const Connu *connu = nullptr;  // its rows of the old table, when they can be kept
 };
 
@@ -92,6 +95,7 @@ ListeDossiers listeDossiers(const QString &dossiers)
     {
         size_t brut, nom, taille;
         Empreinte empreinte;
+        bool lien;
     };
     std::vector<Entree> entrees;
     ListeDossiers liste;
@@ -109,7 +113,7 @@ ListeDossiers listeDossiers(const QString &dossiers)
         struct stat st;
         if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;
-        Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), empreinte(st)};
+        Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), empreinte(st), e->d_type == DT_LNK || e->d_type == DT_UNKNOWN};
         liste.noms.append(nom).push_back('\0');
         // A name that is not UTF-8 is written as the program shows it.
         if (!QUtf8StringView(nom).isValidUtf8()) {
@@ -123,7 +127,7 @@ ListeDossiers listeDossiers(const QString &dossiers)
     closedir(d);
     liste.fichiers.reserve(entrees.size());
     for (const Entree &e : entrees)
-        liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte});
+        liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte, e.lien});
     // Byte order of UTF-8 names is code point order.
     std::sort(liste.fichiers.begin(), liste.fichiers.end(), [](const FichierDossier &a, const FichierDossier &b) { return a.nom < b.nom; });
     return liste;
@@ -166,13 +170,19 @@ struct Lu
 {
     TableDocuments lignes;
     bool complet = false;
+    QString refus;  // why a link was not followed
 };
 
 // maintenant: nanoseconds since 1970.
-Lu lisFichierDossier(int dossier, const FichierDossier &f, qint64 maintenant)
+Lu lisFichierDossier(int dossier, const QString &dossiers, const FichierDossier &f, qint64 maintenant)
 {
     const bool recent = maintenant - std::max(f.empreinte.modifie, f.empreinte.change) < margeRecente;
     Lu lu;
+    if (f.lien) {
+        lu.refus = racinedonnees::refusLecture(QDir(dossiers).filePath(QFile::decodeName(f.brut)));
+        if (!lu.refus.isEmpty())
+            return lu;
+    }
     QByteArray contenu;
     if (litFichier(dossier, f.brut, f.empreinte.taille, contenu))
         lu.complet = lignesDuDossier(std::move(contenu), f.nom, f.empreinte, recent, lu.lignes);
@@ -193,7 +203,7 @@ std::vector<Lu> lisDossiers(const QString &dossiers, const std::vector<const Fic
     int rapporte = 0;
     const auto lisLesSuivants = [&](bool rapporteur) {
         for (int i; (i = suivant.fetch_add(1)) < total;) {
-            lus[size_t(i)] = lisFichierDossier(dossier, *aLire[size_t(i)], maintenant);
+            lus[size_t(i)] = lisFichierDossier(dossier, dossiers, *aLire[size_t(i)], maintenant);
             const int n = faits.fetch_add(1) + 1;
             if (rapporteur && avancement)
                 avancement(rapporte = n, total);
@@ -368,7 +378,8 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
         }
         ++rapport.relus;
         if (!lu->complet)
-            rapport.erreurs.append(messageCorrompu(QString::fromUtf8(f.nom.data(), qsizetype(f.nom.size()))));
+            rapport.erreurs.append(lu->refus.isEmpty() ? messageCorrompu(QString::fromUtf8(f.nom.data(), qsizetype(f.nom.size())))
+                                                       : lu->refus);
         for (const Ligne &l : lu->lignes.d->lignes) {
             const qsizetype i = table.size();
             identique = identique && size_t(i) < anciennes.size() && anciennes[size_t(i)] == l;
@@ -399,10 +410,14 @@ TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport
     // The folder is listed while the table is read: both take as long.
     std::future<ListeDossiers> liste = std::async(std::launch::async, [&dossiers] { return listeDossiers(dossiers); });
     // Missing, damaged or of other columns: rebuilt from the dossiers, which are the truth.
-    std::optional<TableDocuments> ancienne = lisTable(dossiers);
+    // A table that is a link out of the data folder is not read: it is rebuilt in place.
+    const QString refus = racinedonnees::refusLecture(chemin);
+    std::optional<TableDocuments> ancienne = refus.isEmpty() ? lisTable(dossiers) : std::nullopt;
     const bool relue = ancienne.has_value();
     TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), liste.get(), dossiers, rapport,
                                                      avancement, maintenant);
+    if (!refus.isEmpty())
+        rapport.erreurs.prepend(refus);
     if (rapport.modifie || !relue) {
         ecriture = std::async(std::launch::async, [chemin, copie = table]() {
             QString erreur;

@@ -78,6 +78,8 @@ std::optional<TStyle> styles(const QString &cheminDatas, QString *erreur)
     TStyle s(cheminDatas + TStyle::nomFichier());
     if (QFileInfo::exists(s.fichier()) && !s.charge(erreur))
         return std::nullopt;
+    for (const QString &avertissement : s.avertissements())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     if (!s.existe(TStyle::CodeTitre) && s.styles().isEmpty()) {
         s.courant = StyleLigne::titre();
         s.ajoute();
@@ -187,8 +189,11 @@ int pdf(const QStringList &arguments)
 
     DocumentXml xml;
     QString erreur;
-    if (!xml.charge(d.dossier, &erreur))
+    QString avertissement;
+    if (!chargeDossier(xml, d.dossier, &erreur, &avertissement))
         return echec(erreur);
+    if (!avertissement.isEmpty())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const NoeudDossier dossier(xml);
 
     const TDMFonction &f = TDMFonction::instance();
@@ -199,6 +204,8 @@ int pdf(const QStringList &arguments)
             return echec(erreur);
         erreurs() << "ordival-cli: " << erreur << " Les documents sont composés sans en-tête." << Qt::endl;
     }
+    for (const QString &avertissement : entete.avertissements())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const std::optional<TStyle> listeStyles = styles(f.CheminDatas, &erreur);
     if (!listeStyles)
         return echec(erreur);

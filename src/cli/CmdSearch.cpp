@@ -242,8 +242,13 @@ int search(const QStringList &arguments)
 
     const int statut = cherche(table, criteres, options, *format);
     const QString erreurTable = ecritureTable.get();
-    if (!erreurTable.isEmpty())
-        erreurs() << erreurTable << Qt::endl;
+    if (!erreurTable.isEmpty()) {
+        // The answer stands, read from the dossiers themselves; only the table kept for the
+        // next search is missing, and the next search reads every dossier again.
+        return echec(QStringLiteral("le résultat ci-dessus est juste, mais la table %1 n'a pas pu être gardée pour les "
+                                    "recherches suivantes. %2")
+                         .arg(TableDocuments::nomFichier(), erreurTable));
+    }
     return statut;
 }
 
@@ -277,9 +282,12 @@ const Commande::Enregistrement enregistrement({
         "                      json ({\"columns\": [...], \"rows\": [[...]], \"total_ttc\": nombre})\n"
         "  -o FICHIER.xlsx     écrit aussi le résultat dans un classeur\n\n"
         "Affiche les documents retenus puis le total TTC. Sans document retenu : « Aucun document ne\n"
-        "correspond à ces critères » et le code de sortie 1. Un dossier illisible est signalé et ignoré."),
+        "correspond à ces critères » et le code de sortie 1. Un dossier illisible est signalé et ignoré.\n"
+        "Quand la table StatsORV.dtx ne peut pas être écrite (disque plein, lecture seule), le résultat\n"
+        "est affiché, l'échec est signalé et le code de sortie est 1."),
     search,
-    true,
+    false, // needs the data folder
+    true,  // draws nothing
 });
 
 } // namespace

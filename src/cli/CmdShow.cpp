@@ -133,8 +133,11 @@ int show(const QStringList &arguments)
 
     DocumentXml xml;
     QString erreur;
-    if (!xml.charge(chemin, &erreur))
+    QString avertissement;
+    if (!chargeDossier(xml, chemin, &erreur, &avertissement))
         return echec(erreur);
+    if (!avertissement.isEmpty())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const NoeudDossier dossier(xml);
     // A copy of the settings: loading a document never changes the user's settings.
     Reglages reglages = TDMFonction::instance().reglages;

@@ -15,12 +15,12 @@ struct Commande
     // Runs with the arguments after the command name. Returns the exit status:
     // 0 success, 1 the work failed (one-line reason on stderr), 2 wrong usage.
     std::function<int(const QStringList &arguments)> execute;
-    // The command draws nothing (no font, no PDF): it runs in a plain core application,
-    // which starts and ends in a fraction of the time of a GUI one.
-    bool sansInterface = false;
     // Runs without the data folder (it reads nothing of it); every other command refuses to
     // run, creating nothing, until the data folder exists.
     bool sansDonnees = false;
+    // The command draws nothing (no font, no PDF): it runs in a plain core application,
+    // which starts and ends in a fraction of the time of a GUI one.
+    bool sansInterface = false;
 
     struct Enregistrement
     {

@@ -102,6 +102,8 @@ int main(int argc, char *argv[])
             return echec(QStringLiteral("le dossier de données %1 n'existe pas : Ordival n'a pas encore été installé ici. "
                                         "Créez-le avec « ordival-cli init » (ou en démarrant Ordival une première fois).")
                              .arg(QDir::toNativeSeparators(fonction.CheminDonnees)));
+        for (const QString &avertissement : fonction.avertissementsDemarrage())
+            erreurs() << "ordival-cli: " << avertissement << Qt::endl;
         const int code = c.execute(args);
         sortie().flush();
         return code;

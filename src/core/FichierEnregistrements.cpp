@@ -72,7 +72,8 @@ double joursDepuis1899(const QDateTime &quand)
 
 QDateTime dateHeureDepuisJours(double jours)
 {
-    if (!std::isfinite(jours))
+    // From 1/1/0001 to 31/12/9999: anything else is damage, read as the origin.
+    if (!std::isfinite(jours) || jours < -693593.0 || jours >= 2958466.0)
         return QDateTime(kOrigine, QTime(0, 0));
     double entier = std::floor(jours);
     auto ms = qint64(std::llround((jours - entier) * kMsParJour));

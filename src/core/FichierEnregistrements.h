@@ -83,6 +83,9 @@ private:
 // rewrite), add with code = highest code + 1 (1 when empty), update and delete by code.
 // R gives its format: `static constexpr int TailleEnregistrement`, `static R lit(const
 // EnregistrementBinaire &)` and `void ecrit(EnregistrementBinaire &) const`; Code is its code member.
+// A format whose fields have limits reads with `static R lit(const EnregistrementBinaire &,
+// QStringList *avertissements)` instead, giving a field out of its range its default and a
+// French warning.
 template <class R, qint32 R::*Code>
 class ListeEnregistrements
 {
@@ -97,8 +100,11 @@ public:
     void vide()
     {
         m_liste.clear();
+        m_avertissements.clear();
         m_illisible = false;
     }
+    // The fields the last load found out of their range.
+    const QStringList &avertissements() const { return m_avertissements; }
 
     // Clears, then reads the whole file when it exists. After a failed read the file is
     // never overwritten by this list, so that what could not be read is not lost.
@@ -111,8 +117,16 @@ public:
             return false;
         }
         m_liste.reserve(brut.size());
-        for (const EnregistrementBinaire &e : brut)
-            m_liste.append(R::lit(e));
+        for (const EnregistrementBinaire &e : brut) {
+            if constexpr (requires { R::lit(e, &m_avertissements); })
+                m_liste.append(R::lit(e, &m_avertissements));
+            else
+                m_liste.append(R::lit(e));
+        }
+        // Named once for the file, not once per record.
+        for (QString &a : m_avertissements)
+            a = QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(m_chemin), a);
+        m_avertissements.removeDuplicates();
         return true;
     }
 
@@ -192,5 +206,6 @@ public:
 private:
     QString m_chemin;
     QList<R> m_liste;
+    QStringList m_avertissements;
     bool m_illisible = false;
 };

@@ -1,9 +1,16 @@
 #include "Fichiers.h"
 
+#include "AtomicFile.h"
+#include "ErreursSysteme.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fichiers {
 
@@ -42,6 +49,35 @@ QStringList avecExtension(const QString &dossier, const QString &extension)
     for (const QFileInfo &fi : infos)
         noms << fi.fileName();
     return noms;
+}
+
+bool renomme(const QString &source, const QString &cible, QString *raison)
+{
+    const QByteArray de = QFile::encodeName(source);
+    if (!lieSansRemplacer(de, QFile::encodeName(cible))) {
+        if (raison)
+            *raison = erreurs::systeme(errno);
+        return false;
+    }
+    // A hard link leaves the first name to remove (a share without them renamed it already).
+    struct stat st;
+    if (::lstat(de.constData(), &st) == 0)
+        ::unlink(de.constData());
+    return true;
+}
+
+void supprimeTemporaires(const QString &fichier)
+{
+    const QFileInfo fi(fichier);
+    QDir dossier = fi.absoluteDir();
+    const QString prefixe = fi.fileName() + QLatin1Char('.');
+    const QStringList restes = dossier.entryList({prefixe + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &nom : restes) {
+        const QStringView suffixe = QStringView(nom).mid(prefixe.size());
+        const bool six = std::all_of(suffixe.begin(), suffixe.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+        if (six)
+            dossier.remove(nom);
+    }
 }
 
 bool temps(const QString &chemin, Temps &t)

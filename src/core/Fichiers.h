@@ -13,6 +13,14 @@ bool copieDossier(const QString &source, const QString &cible);
 // Names (not paths) of the folder's files ending with the extension; folders skipped.
 QStringList avecExtension(const QString &dossier, const QString &extension);
 
+// Renames a file, never over an existing one. False with the French cause in raison.
+bool renomme(const QString &source, const QString &cible, QString *raison = nullptr);
+
+// Removes the temporary files left beside a file by a write that was killed: its name, a dot
+// and six letters or digits (ours and libzip's). Call it only while holding the file's lock,
+// so that no write under way loses its temporary file.
+void supprimeTemporaires(const QString &fichier);
+
 struct Temps
 {
     QDateTime creation;

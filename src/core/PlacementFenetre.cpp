@@ -23,12 +23,14 @@ void ecrit(IniFile &ini, const QString &prefixe, const EtatFenetre &etat, bool a
 Memorise lit(const IniFile &ini, const QString &prefixe)
 {
     const auto cle = [&](const char *nom) { return prefixe + QLatin1String(nom); };
+    // Screen coordinates stay far from the integer limits, where placing a window would overflow.
+    constexpr int limite = 100000;
     Memorise m;
     m.maximisee = ini.intValue(section, cle("State"), 0) == 1;
-    m.left = ini.intValue(section, cle("Left"), m.left);
-    m.top = ini.intValue(section, cle("Top"), m.top);
-    m.width = ini.intValue(section, cle("Width"), m.width);
-    m.height = ini.intValue(section, cle("Height"), m.height);
+    m.left = ini.intValue(section, cle("Left"), m.left, -limite, limite, nullptr);
+    m.top = ini.intValue(section, cle("Top"), m.top, -limite, limite, nullptr);
+    m.width = ini.intValue(section, cle("Width"), m.width, 0, limite, nullptr);
+    m.height = ini.intValue(section, cle("Height"), m.height, 0, limite, nullptr);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class IniFile;
@@ -63,9 +64,16 @@ struct Reglages
     // on, local mode, more than 15 days), else nullopt.
     std::optional<int> joursSansSauvegarde(int aujourdhui) const;
 
+    // [GeneralSettingsORV] TailleMaxDossier: the largest dossier file, in megabytes, that an
+    // archive entry may be extracted to. Read only.
+    int TailleMaxDossierMo = 64;
+    qint64 tailleMaxDossier() const { return qint64(TailleMaxDossierMo) * 1024 * 1024; }
+
     // Fills the record from the file, key by key in the load order, with each key's
     // default and limits. `aujourdhui` is today's day number (the default of the backup date).
-    void charge(const IniFile &ini, int aujourdhui);
+    // A number outside its key's range (hand-edited, damaged) gives the default, and a French
+    // warning naming the key in avertissements.
+    void charge(const IniFile &ini, int aujourdhui, QStringList *avertissements = nullptr);
     // Writes every key the save covers into the file (not VersPDF, Mode, CheminReseau, nor
     // the backup keys). The caller writes the file.
     void sauve(IniFile &ini);

@@ -5,6 +5,7 @@
 #include "Formats.h"
 #include "IniFile.h"
 #include "Messagerie.h"
+#include "RacineDonnees.h"
 #include "SiteWeb.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,7 @@ TDMFonction::TDMFonction(const Options &options)
     m_premierDemarrage = !reglagesExistaient || (reglages.Mode != 1 && !donneesInstallees());
     if (options.installation && installationAFaire())
         installeDonnees();
+    racinedonnees::definit(CheminDonnees);
     if (!options.lectureSeule) {
         QDir().mkpath(CheminBackup);
         QDir().mkpath(CheminImages);
@@ -88,8 +90,10 @@ TDMFonction::TDMFonction(const Options &options)
 
 TDMFonction::~TDMFonction()
 {
-    if (courante == this)
+    if (courante == this) {
         courante = nullptr;
+        racinedonnees::definit(QString());
+    }
 }
 
 TDMFonction &TDMFonction::instance()
@@ -188,7 +192,9 @@ QStringList TDMFonction::installeDonnees()
         reglages.Tva = -20;
         IniFile ini(cheminSettingsIni());
         ini.setInt(QStringLiteral("DiversORV"), QStringLiteral("Tva"), -2000);
-        ini.save();
+        QString erreur;
+        if (!ini.save(&erreur))
+            m_avertissements.append(erreur);
     }
     const QString modele = CheminProgramme + QStringLiteral("template");
     if (!m_modeReseau && !donneesInstallees() && QFileInfo(modele).isDir()) {
@@ -216,16 +222,20 @@ void TDMFonction::chargeReglages()
 void TDMFonction::lisReglages(bool ecrire)
 {
     IniFile ini(cheminSettingsIni());
-    reglages.charge(ini, numeroJour(QDate::currentDate()));
-    if (ecrire)
-        ini.save();
+    reglages.charge(ini, numeroJour(QDate::currentDate()), &m_avertissements);
+    if (!ecrire)
+        return;
+    // Written back only when something changed: a start that changes nothing leaves the file alone.
+    QString erreur;
+    if (!ini.save(&erreur))
+        m_avertissements.append(erreur);
 }
 
-void TDMFonction::sauveReglages()
+bool TDMFonction::sauveReglages(QString *erreur)
 {
     IniFile ini(cheminSettingsIni());
     reglages.sauve(ini);
-    ini.save();
+    return ini.save(erreur);
 }
 
 QString TDMFonction::litReglage(const QString &section, const QString &cle, const QString &defaut) const

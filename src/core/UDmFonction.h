@@ -81,6 +81,9 @@ public:
     bool modeReseau() const { return m_modeReseau; }
     // The message to show once the windows exist ("Réseau non détecté ..."), or empty.
     const QString &messageDemarrage() const { return m_messageDemarrage; }
+    // Settings out of their range (replaced by their defaults) and settings that could not be
+    // written at start-up: French warnings to show once.
+    const QStringList &avertissementsDemarrage() const { return m_avertissements; }
     // A first start: no Settings.ini yet, or (in local mode) a data folder without what the
     // installation brings. Decided on what is there, whoever came before (the command line).
     bool premierDemarrage() const { return m_premierDemarrage; }
@@ -100,7 +103,8 @@ public:
     // Settings: the record loaded at start-up and written back at quitting, and key-by-key
     // access that rereads and rewrites the file each time.
     void chargeReglages();
-    void sauveReglages();
+    // False with the French message when the file could not be written.
+    bool sauveReglages(QString *erreur = nullptr);
     QString litReglage(const QString &section, const QString &cle, const QString &defaut = {}) const;
     void ecritReglage(const QString &section, const QString &cle, const QString &valeur) const;
 
@@ -140,6 +144,7 @@ private:
     bool m_modeReseau = false;
     bool m_premierDemarrage = false;
     QString m_messageDemarrage;
+    QStringList m_avertissements;
 };
 
 // Whole days since 30/12/1899, the day numbers of the settings and the record files.

@@ -174,7 +174,8 @@ QString texteQuantite(const QString &unite, double quantite, const ListesUnites 
         return texteMontant(quantite);
     if (listes.troisDecimales.contains(cle))
         return texteMontant(quantite, -3);
-    if (listes.entieres.contains(cle)) {
+    // A quantity beyond whole numbers (a damaged file) keeps its general form.
+    if (listes.entieres.contains(cle) && std::fabs(quantite) < 1e15) {
         const double entier = std::trunc(quantite);
         return QString::number(qint64(entier) + (entier != quantite ? 1 : 0));
     }

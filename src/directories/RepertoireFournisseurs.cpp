@@ -3,6 +3,7 @@
 #include "ChampsFiche.h"
 #include "browse/ExportTableur.h"
 #include "core/AtomicFile.h"
+#include "core/ErreursSysteme.h"
 #include "core/FichierEnregistrements.h"
 #include "core/TexteVirgules.h"
 #include "core/Utilitaires.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <unistd.h>
 
 const QStringList &RepertoireFournisseurs::colonnes()
 {
@@ -52,11 +55,10 @@ bool RepertoireFournisseurs::charge(QString *erreur)
 bool RepertoireFournisseurs::sauve(QString *erreur)
 {
     if (m_fiches.isEmpty()) {
-        QFile fichier(chemin());
-        if (fichier.exists() && !fichier.remove()) {
+        if (QFileInfo::exists(chemin()) && ::unlink(QFile::encodeName(chemin()).constData()) != 0) {
             if (erreur)
-                *erreur = QStringLiteral("Impossible de supprimer le fichier %1 : %2")
-                              .arg(QDir::toNativeSeparators(chemin()), fichier.errorString());
+                *erreur = QStringLiteral("Impossible de supprimer le fichier %1 : %2.")
+                              .arg(QDir::toNativeSeparators(chemin()), erreurs::systeme(errno));
             return false;
         }
     } else {

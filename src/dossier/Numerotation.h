@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 // The last numbers given to documents, kept in "Numerotation.dtx" (section "Numero") of the
 // data folder: key "Devis" for quotes, key "Facture" for invoices and progress invoices,
@@ -29,5 +30,13 @@ QString cle(const QString &typeDoc);
 
 // Records the number finally given to a new document of that type as the last one given.
 bool enregistre(const QString &cheminDatas, const QString &typeDoc, const QString &numero, QString *erreur = nullptr);
+
+// Gives a new document its number for good, at its first save, under the file's lock: the
+// number as chosen, unless it is the one proposed and another workstation has given it since
+// the proposal (the file moved on), in which case the next free one. Invoices then stay one
+// unbroken sequence without a number given twice. Returns the number given; nullopt, with the
+// French message, when the file cannot be written.
+std::optional<QString> attribue(const QString &cheminDatas, const QString &typeDoc, const QString &numero,
+                                const QString &propose, QString *erreur = nullptr);
 
 } // namespace numerotation

@@ -96,21 +96,16 @@ bool TDMGestion::active(QString *erreur)
         return false;
     }
     DocumentXml lu;
-    if (!lu.charge(m_chemin, erreur))
+    QString avertissement;
+    if (!chargeDossier(lu, m_chemin, erreur, &avertissement))
         return false;
-    const QString racine = QString::fromUtf8(lu.racine().name());
-    if (racine != QLatin1String("Dossier")) {
-        if (erreur)
-            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier (son élément racine est « %2 »).")
-                          .arg(QDir::toNativeSeparators(m_chemin), racine);
-        return false;
-    }
     // Another dossier still open is written back to its own file first.
     if (m_actif && !desactive(erreur))
         return false;
     m_document = std::move(lu);
     m_cheminCharge = m_chemin;
     m_actif = true;
+    m_avertissement = avertissement;
     return true;
 }
 

@@ -53,6 +53,8 @@ public:
     // erreur says why.
     bool desactive(QString *erreur = nullptr);
     bool estActif() const { return m_actif; }
+    // What the last activation put right in the file (documents given a fresh ID), or empty.
+    const QString &avertissementChargement() const { return m_avertissement; }
     bool modifie() const { return m_actif && m_document.modifie(); }
     // The root Dossier of the active document, taken again after each activation (a null
     // node while inactive: its accessors then throw ErreurDossier).
@@ -105,4 +107,5 @@ private:
     QString m_chemin;       // bound file
     QString m_cheminCharge; // file the tree was read from: the only one it is written to
     bool m_actif = false;
+    QString m_avertissement;
 };

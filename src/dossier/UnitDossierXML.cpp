@@ -2,6 +2,10 @@
 
 #include "core/Utilitaires.h"
 
+#include <QDir>
+#include <QSet>
+#include <algorithm>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -269,6 +273,57 @@ void ListeXml<T>::remove(int index) const
     parent.remove_child(noeudA(index));
     if (m_modifie)
         *m_modifie = true;
+}
+
+bool verifieDossier(DocumentXml &xml, const QString &nomFichier, QString *erreur, QString *avertissement)
+{
+    const pugi::xml_node racine = xml.racine();
+    if (std::strcmp(racine.name(), "Dossier") != 0) {
+        if (erreur)
+            *erreur = QStringLiteral("Le fichier %1 n'est pas un dossier (son élément racine est « %2 »).")
+                          .arg(QDir::toNativeSeparators(nomFichier), QString::fromUtf8(racine.name()));
+        return false;
+    }
+    // The IDs as they read; 0 for one that does not read or is out of range.
+    std::vector<pugi::xml_node> aRenumeroter;
+    QSet<int> vus;
+    int plusGrand = 0;
+    for (pugi::xml_node d = racine.child("DocumentS"); d; d = d.next_sibling("DocumentS")) {
+        const std::optional<int> id = lisEntierXml(QString::fromUtf8(d.attribute("ID").value()));
+        if (!id || *id < 1 || *id > plafondIdDocument || vus.contains(*id)) {
+            aRenumeroter.push_back(d);
+            continue;
+        }
+        vus.insert(*id);
+        plusGrand = std::max(plusGrand, *id);
+    }
+    if (aRenumeroter.empty())
+        return true;
+    const NoeudDossier dossier(xml);
+    for (const pugi::xml_node d : aRenumeroter) {
+        // The next free number: above the highest, or the lowest one free once that is the ceiling.
+        int id = plusGrand < plafondIdDocument ? plusGrand + 1 : 1;
+        while (vus.contains(id))
+            ++id;
+        vus.insert(id);
+        plusGrand = std::max(plusGrand, id);
+        NoeudDocument(d, dossier.drapeauModifie()).setID(id);
+    }
+    if (avertissement)
+        *avertissement = QStringLiteral("Le fichier %1 contient %2 document(s) dont l'identifiant manquait ou en répétait un autre : "
+                                        "chacun a reçu un identifiant nouveau, gardé à la prochaine sauvegarde du dossier.")
+                             .arg(QDir::toNativeSeparators(nomFichier))
+                             .arg(aRenumeroter.size());
+    return true;
+}
+
+bool chargeDossier(DocumentXml &xml, const QString &chemin, QString *erreur, QString *avertissement)
+{
+    DocumentXml lu;
+    if (!lu.charge(chemin, erreur) || !verifieDossier(lu, chemin, erreur, avertissement))
+        return false;
+    xml = std::move(lu);
+    return true;
 }
 
 template class ListeXml<NoeudDocument>;

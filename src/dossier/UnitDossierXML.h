@@ -233,6 +233,17 @@ public:
     ListeXml<NoeudImportation> ImportationS() const { return {m_noeud, "ImportationS", m_modifie}; }
 };
 
+// The one way a dossier file is read, by every reader: a well-formed XML file whose root
+// element is Dossier (any other file is refused, erreur naming it). Each document must carry
+// an ID that is a whole number from 1 to plafondIdDocument, unique in the dossier: a document
+// that does not gets a fresh one in the tree (written with the dossier at its next save) and
+// avertissement says so, so that no reader mixes two documents up.
+bool chargeDossier(DocumentXml &xml, const QString &chemin, QString *erreur = nullptr, QString *avertissement = nullptr);
+// The same checks on a tree already read; nomFichier only serves the messages.
+bool verifieDossier(DocumentXml &xml, const QString &nomFichier, QString *erreur = nullptr, QString *avertissement = nullptr);
+// Far below the integer limit, so that "highest + 1" never overflows.
+constexpr int plafondIdDocument = 999999999;
+
 #undef ORDIVAL_TEXTE
 #undef ORDIVAL_QUANTITE
 #undef ORDIVAL_MONTANT

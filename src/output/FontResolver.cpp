@@ -126,6 +126,45 @@ double lineSpacing(const QFont &font)
     return QFontMetricsF(font, &reference()).lineSpacing() * kCmParPixel;
 }
 
+namespace {
+// Characters laid out at once. The layout engine takes a time that grows with the square of a
+// word's length when it breaks that word over many lines, so a long paragraph is laid out a
+// window at a time: every line of a window but its last is final, since each ends before the
+// window does; the last one starts the next window. A label of any size then takes a time
+// in proportion to its length. A window holds more characters than any printed line.
+constexpr qsizetype kFenetre = 512;
+
+void coupeParagraphe(const QFont &font, double largeur, const QString &paragraphe, QStringList &lignes)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (qsizetype debut = 0; debut < paragraphe.size();) {
+        const qsizetype taille = std::min(kFenetre, paragraphe.size() - debut);
+        const bool derniere = debut + taille == paragraphe.size();
+        QTextLayout mise(paragraphe.mid(debut, taille), font, &reference());
+        mise.setTextOption(option);
+        mise.beginLayout();
+        QList<std::pair<int, int>> morceaux;
+        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+            l.setLineWidth(largeur);
+            morceaux.append({l.textStart(), l.textLength()});
+        }
+        mise.endLayout();
+        // The window's last line may be cut short by the window's end: laid out again.
+        if (!derniere && morceaux.size() > 1)
+            morceaux.removeLast();
+        for (const auto &[premier, longueur] : std::as_const(morceaux)) {
+            QString morceau = paragraphe.mid(debut + premier, longueur);
+            while (morceau.endsWith(QLatin1Char(' ')))
+                morceau.chop(1);
+            lignes.append(morceau);
+        }
+        const qsizetype avance = morceaux.isEmpty() ? taille : morceaux.last().first + morceaux.last().second;
+        debut += std::max<qsizetype>(avance, 1);
+    }
+}
+} // namespace
+
 QStringList wrap(const QFont &font, double widthCm, const QString &text)
 {
     QString t = text;
@@ -135,25 +174,12 @@ QStringList wrap(const QFont &font, double widthCm, const QString &text)
     if (text.isEmpty())
         return {};
     const double largeur = std::max(widthCm, 0.0) / kCmParPixel;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lignes;
     for (const QString &paragraphe : t.split(QLatin1Char('\n'))) {
-        if (paragraphe.isEmpty()) {
+        if (paragraphe.isEmpty())
             lignes.append(QString());
-            continue;
-        }
-        QTextLayout mise(paragraphe, font, &reference());
-        mise.setTextOption(option);
-        mise.beginLayout();
-        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
-            l.setLineWidth(largeur);
-            QString morceau = paragraphe.mid(l.textStart(), l.textLength());
-            while (morceau.endsWith(QLatin1Char(' ')))
-                morceau.chop(1);
-            lignes.append(morceau);
-        }
-        mise.endLayout();
+        else
+            coupeParagraphe(font, largeur, paragraphe, lignes);
     }
     return lignes;
 }

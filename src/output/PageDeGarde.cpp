@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -59,14 +60,21 @@ QStringList enfantsDu(GenreElement g)
 const QStringList kCommuns = {QStringLiteral("CodeId"), QStringLiteral("CodeElement"), QStringLiteral("P1G"),
                               QStringLiteral("P1H"), QStringLiteral("P2G"), QStringLiteral("P2H")};
 
-int entier(const QString &texte)
+// Positions, sizes, colours and codes all lie far inside this: beyond it the value is damage,
+// and adding two of them could overflow.
+constexpr int kLimite = 100000000;
+
+// nullopt for a number out of range (a text that is no number reads 0, as it always did).
+std::optional<int> entier(const QString &texte)
 {
     bool ok = false;
-    const int v = texte.trimmed().toInt(&ok);
+    const qlonglong v = texte.trimmed().toLongLong(&ok);
     if (ok)
-        return v;
+        return v >= -kLimite && v <= kLimite ? std::optional<int>(int(v)) : std::nullopt;
     const double d = texte.trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? int(std::lround(d)) : 0;
+    if (!ok)
+        return 0;
+    return std::isfinite(d) && std::abs(d) <= kLimite ? std::optional<int>(int(std::lround(d))) : std::nullopt;
 }
 
 // Where each named child lives in the element. One table for reading and writing.
@@ -115,15 +123,20 @@ QString valeur(ElementPageDeGarde &e, const QString &nom)
     return {};
 }
 
-void affecte(ElementPageDeGarde &e, const QString &nom, const QString &v)
+void affecte(ElementPageDeGarde &e, const QString &nom, const QString &v, QStringList &avertissements)
 {
     const Acces a = acces(e, nom);
-    if (a.texte)
+    if (a.texte) {
         *a.texte = v;
-    else if (a.nombre)
-        *a.nombre = entier(v);
-    else if (a.drapeau)
-        *a.drapeau = entier(v) == 1;
+    } else if (a.nombre || a.drapeau) {
+        const std::optional<int> n = entier(v);
+        if (!n)
+            avertissements.append(QStringLiteral("la valeur « %1 » de %2 n'est pas admise, 0 est pris.").arg(v.left(40), nom));
+        if (a.nombre)
+            *a.nombre = n.value_or(0);
+        else
+            *a.drapeau = n == 1;
+    }
 }
 
 QString texteDe(const pugi::xml_node &n)
@@ -185,6 +198,7 @@ double ElementPageDeGarde::yReferenceCm() const
 bool PageDeGarde::charge(const QString &chemin, QString *erreur)
 {
     m_elements.clear();
+    m_avertissements.clear();
     const QString nom = QDir::toNativeSeparators(chemin);
     if (!QFileInfo::exists(chemin)) {
         if (erreur)
@@ -220,12 +234,15 @@ bool PageDeGarde::charge(const QString &chemin, QString *erreur)
                 continue;
             const QString n = QString::fromUtf8(enfant.name());
             if (connus.contains(n))
-                affecte(e, n, texteDe(enfant));
+                affecte(e, n, texteDe(enfant), m_avertissements);
             else
                 e.autres.append({n, texteDe(enfant)});
         }
         m_elements.append(e);
     }
+    m_avertissements.removeDuplicates();
+    for (QString &a : m_avertissements)
+        a = nom + QStringLiteral(" : ") + a;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The company header page ("PageDeGarde.xml"): the fixed part of every printed document.
 // Positions and sizes are whole layout units (34 to the centimetre) from the page's
@@ -84,6 +85,8 @@ public:
     QList<ElementPageDeGarde> &elements() { return m_elements; }
     const QList<ElementPageDeGarde> &elements() const { return m_elements; }
     const QString &nomRacine() const { return m_racine; }
+    // The numbers the last load found out of range (damage) and read as 0, in French.
+    const QStringList &avertissements() const { return m_avertissements; }
 
     // Largest identifier + 1.
     int prochainCodeId() const;
@@ -100,4 +103,5 @@ public:
 private:
     QString m_racine = QStringLiteral("PageDeGarde");
     QList<ElementPageDeGarde> m_elements;
+    QStringList m_avertissements;
 };

@@ -135,6 +135,9 @@ QString developpeConditions(const QString &texte, const QDate &dateDocument, con
 
 QString montantEnMots(double montant)
 {
+    // Beyond what words are written for (a damaged file): no words, never an overflow.
+    if (!std::isfinite(montant) || std::fabs(montant) >= 1e12)
+        return {};
     const double entier = std::trunc(montant);
     const QString monnaie = Formats::courant().monnaie();
     QString t = montant < 0 ? QStringLiteral("MOINS ") : QString();

@@ -3,6 +3,7 @@
 #include "core/Formats.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 // Offsets of a 72-byte style record.
@@ -28,13 +29,24 @@ QString ouiNon(bool v)
 const QString TStyle::CodeTitre = QStringLiteral("*");
 const QString TStyle::CodeSousTotal = QStringLiteral("STOT");
 
-StyleLigne StyleLigne::lit(const EnregistrementBinaire &e)
+StyleLigne StyleLigne::lit(const EnregistrementBinaire &e, QStringList *avertissements)
 {
     StyleLigne s;
     s.identifiant = e.entier32(PosIdentifiant);
     s.code = e.texte(PosCode, CapCode);
     s.couleur = e.entier32(PosCouleur);
     s.retrait = e.reel(PosRetrait);
+    if (s.couleur < 0 || s.couleur > 0xFFFFFF) {
+        if (avertissements)
+            avertissements->append(QStringLiteral("une couleur de style n'est pas valable, le noir est pris."));
+        s.couleur = 0;
+    }
+    // An indent never takes the designation beyond the width of a page.
+    if (!std::isfinite(s.retrait) || std::abs(s.retrait) > 20) {
+        if (avertissements)
+            avertissements->append(QStringLiteral("un retrait de style n'est pas valable, aucun retrait n'est pris."));
+        s.retrait = 0;
+    }
     s.gras = e.drapeau(PosGras);
     s.italique = e.drapeau(PosItalique);
     s.souligne = e.drapeau(PosSouligne);

@@ -21,7 +21,8 @@ struct StyleLigne
     QString police;          // at most 40 characters
     bool majuscule = false;
 
-    static StyleLigne lit(const EnregistrementBinaire &e);
+    // A colour beyond 24 bits or an indent beyond the page gives the default, and a warning.
+    static StyleLigne lit(const EnregistrementBinaire &e, QStringList *avertissements = nullptr);
     void ecrit(EnregistrementBinaire &e) const;
 
     // The two styles that always exist: "*" (titles) and "STOT" (sub-total lines).
@@ -52,6 +53,7 @@ public:
     const QString &fichier() const { return m_liste.fichier(); }
     bool charge(QString *erreur = nullptr) { return m_liste.charge(erreur); }
     bool sauve(QString *erreur = nullptr) const { return m_liste.sauve(erreur); }
+    const QStringList &avertissements() const { return m_liste.avertissements(); }
 
     const QList<StyleLigne> &styles() const { return m_liste.enregistrements(); }
 

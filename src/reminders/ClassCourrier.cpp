@@ -1,6 +1,7 @@
 #include "ClassCourrier.h"
 
 #include "core/Formats.h"
+#include "core/VerrouFichier.h"
 
 namespace {
 // Offsets of a 176-byte trace record; bytes 165 to 167 are reserved and stay zero.
@@ -37,6 +38,10 @@ bool TCourrier::ajoute()
 
 bool TCourrier::ajouteLigne(const QString &fichier, const QString &motif, const QDateTime &quand, QString *erreur)
 {
+    // Several workstations print at once: the file is read, extended and written under its lock.
+    VerrouFichier verrou(fichier);
+    if (!verrou.prend(erreur))
+        return false;
     TCourrier traces;
     traces.setFichier(fichier);
     if (!traces.charge(erreur))

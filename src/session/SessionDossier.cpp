@@ -38,12 +38,64 @@ void TSessionDossier::ajouteErreur(const QString &message)
     m_erreur += message;
 }
 
+numerotation::Proposition TSessionDossier::propositionNumeros()
+{
+    numerotation::Proposition p = numerotation::propose(m_gestion.dossiers().datas);
+    for (const NumeroEnAttente &n : std::as_const(m_enAttente)) {
+        QString &cible = numerotation::cle(n.type) == numerotation::cle(QStringLiteral("DE")) ? p.devis : p.facture;
+        const QString apres = numerotation::suivant(n.numero);
+        bool a = false, b = false;
+        if (apres.trimmed().toLongLong(&a) > cible.trimmed().toLongLong(&b) && a && b)
+            cible = apres;
+    }
+    m_proposition = p;
+    return p;
+}
+
+void TSessionDossier::attendNumero(const QString &type, const QString &numero, int id)
+{
+    const QString propose = numerotation::cle(type) == numerotation::cle(QStringLiteral("DE")) ? m_proposition.devis : m_proposition.facture;
+    m_enAttente.append({type, numero, propose, id});
+}
+
+void TSessionDossier::noteDocumentStocke()
+{
+    for (NumeroEnAttente &n : m_enAttente) {
+        if (n.id == 0)
+            n.id = m_doc.idDocument;
+    }
+}
+
+void TSessionDossier::attribueNumeros()
+{
+    const NoeudDossier racine = m_gestion.racine();
+    for (const NumeroEnAttente &n : std::as_const(m_enAttente)) {
+        if (n.id < 1) // never stored: nothing of it reaches the file
+            continue;
+        QString e;
+        const std::optional<QString> donne = numerotation::attribue(m_gestion.dossiers().datas, n.type, n.numero, n.propose, &e);
+        if (!donne) {
+            ajouteErreur(e);
+            continue;
+        }
+        if (*donne == n.numero)
+            continue;
+        const NoeudDocument d = documents::trouve(racine, n.id);
+        if (!d.estNul())
+            d.setNumero(*donne);
+        if (m_doc.idDocument == n.id) {
+            m_doc.numero = *donne;
+            emit m_doc.enteteModifie();
+        }
+    }
+    m_enAttente.clear();
+}
+
 bool TSessionDossier::nouveau(const QString &type, const QString &numero, const QString &conditions)
 {
     debut();
+    m_enAttente.clear();
     QString e;
-    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
-        ajouteErreur(e);
     const QString chemin = m_gestion.cheminSansNom();
     if (m_gestion.estActif() && !m_gestion.desactive(&e)) {
         ajouteErreur(e);
@@ -64,6 +116,7 @@ bool TSessionDossier::nouveau(const QString &type, const QString &numero, const 
     m_fichier.clear();
     m_ouvert = true;
     m_doc.prepareNouveau(type, numero, conditions);
+    attendNumero(type, numero, 0);
     return true;
 }
 
@@ -71,6 +124,7 @@ bool TSessionDossier::ouvre(const QString &client, const QString &fichier, bool 
 {
     debut();
     m_refusDuplication = false;
+    m_enAttente.clear();
     if (client.isEmpty())
         return false;
     QString e;
@@ -247,6 +301,7 @@ bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
         fermetureAutorisee = false;
         return false;
     }
+    attribueNumeros();
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     QString e;
@@ -265,6 +320,7 @@ bool TSessionDossier::enregistre(const FicheClient &client, const QString &etat)
 
 void TSessionDossier::fermeEtat()
 {
+    m_enAttente.clear();
     m_ouvert = false;
     m_nom.clear();
     m_fichier.clear();
@@ -288,6 +344,9 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
             fermetureAutorisee = false;
             return false;
         }
+        // An unnamed dossier closed this way is never indexed: its numbers stay free.
+        if (!sansNom())
+            attribueNumeros();
         if (!m_gestion.desactive(&e)) {
             ajouteErreur(e);
             fermetureAutorisee = false;
@@ -305,6 +364,7 @@ bool TSessionDossier::ferme(const FicheClient &client, const QString &etat, bool
         fermetureAutorisee = false;
         return false;
     }
+    attribueNumeros();
     client.stocke(m_gestion.racine().Client(), etat);
     const ResumeDossier r = resume(etat);
     if (!m_gestion.desactive(&e)) {
@@ -327,6 +387,10 @@ bool TSessionDossier::fermeSansEnregistrer()
     if (f)
         f->Abandon = true;
     m_doc.ActiveEdition(false);
+    // The document being edited is dropped with its number; the documents stored in the tree
+    // before are written below, so their numbers are given now.
+    if (!sansNom())
+        attribueNumeros();
     QString e;
     if (!m_index.libere(&e))
         ajouteErreur(e);
@@ -344,8 +408,6 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
 {
     debut();
     QString e;
-    if (!numerotation::enregistre(m_gestion.dossiers().datas, type, numero, &e))
-        ajouteErreur(e);
     if (!quitteDocument())
         return 0;
     NoeudDossier racine = m_gestion.racine();
@@ -365,10 +427,12 @@ int TSessionDossier::ajouteDocument(const QString &type, const QString &numero, 
             m_doc.numero = numero;
             m_doc.ActiveEdition(true);
             emit m_doc.enteteModifie();
+            attendNumero(type, numero, id);
             return id;
         }
     }
     m_doc.prepareNouveau(type, numero, conditions);
+    attendNumero(type, numero, 0);
     return 0;
 }
 
@@ -387,8 +451,10 @@ bool TSessionDossier::stockeDocument()
     if (!m_doc.edition())
         return true;
     QString e;
-    if (operationDossier([&] { m_doc.SauveDocument(m_gestion.racine()); }, &e))
+    if (operationDossier([&] { m_doc.SauveDocument(m_gestion.racine()); }, &e)) {
+        noteDocumentStocke();
         return true;
+    }
     // The editor keeps what the user typed; the dossier stays open.
     ajouteErreur(QStringLiteral("Le document n'a pas pu être rangé dans le dossier : ") + e);
     return false;
@@ -396,6 +462,9 @@ bool TSessionDossier::stockeDocument()
 
 void TSessionDossier::supprimeDocument()
 {
+    // A new document deleted before its first save takes its number with it.
+    const int id = std::max(m_doc.idDocument, 0);
+    m_enAttente.removeIf([id](const NumeroEnAttente &n) { return n.id == id; });
     if (m_doc.idDocument >= 1)
         m_gestion.SupprimeElement(QStringLiteral("DocumentS"), QString::number(m_doc.idDocument));
     // Never stored again: a later save would bring the deleted document back.

@@ -1,5 +1,6 @@
 #pragma once
 #include "browse/IndexDossiers.h"
+#include "dossier/Numerotation.h"
 #include "editing/FicheClient.h"
 
 #include <QString>
@@ -32,8 +33,14 @@ public:
     // kept under a recovered name), or empty.
     const QString &avis() const { return m_avis; }
 
-    // New dossier: the chosen number is recorded, a fresh working file is created and opened,
-    // and the editor starts a new document of that type with the conditions given.
+    // The numbers the document-type dialog proposes: the next ones of the numbering file, or
+    // past the numbers of this dossier's new documents that wait for their first save.
+    numerotation::Proposition propositionNumeros();
+
+    // New dossier: a fresh working file is created and opened, and the editor starts a new
+    // document of that type with the number and conditions given. The number reaches the
+    // numbering file at the document's first save, so that a document never saved leaves no
+    // gap in the sequence.
     bool nouveau(const QString &type, const QString &numero, const QString &conditions);
 
     // Open the dossier file chosen in the selection window (mode 1: a copy). The row must
@@ -56,9 +63,10 @@ public:
     // Stores the document being edited and switches editing off (before a new document).
     // False, with the editor left as it was, when the dossier refused it.
     bool quitteDocument();
-    // Add a document: the chosen number is recorded, the document being edited stored. For a
-    // progress invoice with `derivee`, the next progress invoice is created from the latest one.
-    // Returns the ID loaded in the editor (0 for a new empty document).
+    // Add a document: the document being edited is stored; the new one's number waits for its
+    // first save, as for a new dossier. For a progress invoice with `derivee`, the next progress
+    // invoice is created from the latest one. Returns the ID loaded in the editor (0 for a new
+    // empty document).
     int ajouteDocument(const QString &type, const QString &numero, const QString &conditions, bool derivee);
     // Deletes the document being edited (only the editor is cleared when it was never stored).
     void supprimeDocument();
@@ -70,6 +78,21 @@ private:
     // Before the unnamed working file is replaced: kept under a recovered name when it holds
     // a client's name (or cannot be read), deleted otherwise. False when it could not be kept.
     bool conserveSansNom();
+    // A new document's number, given for good at the document's first save.
+    struct NumeroEnAttente
+    {
+        QString type;
+        QString numero;
+        QString propose;  // what the dialog proposed for that type
+        int id = 0;       // the document's ID once stored in the tree; 0 while only in the editor
+    };
+    void attendNumero(const QString &type, const QString &numero, int id);
+    // The document in the editor was stored: its waiting number now belongs to its ID.
+    void noteDocumentStocke();
+    // Before the tree is written to a named dossier: every waiting number of a stored
+    // document is given for good (and changed in the tree when another workstation took it).
+    void attribueNumeros();
+
     void copieSecurite();
     // Stores the document being edited into the tree; false with the error when it cannot.
     bool stockeDocument();
@@ -91,4 +114,6 @@ private:
     QString m_erreur;
     QString m_avis;
     bool m_refusDuplication = false;
+    QList<NumeroEnAttente> m_enAttente;
+    numerotation::Proposition m_proposition;
 };

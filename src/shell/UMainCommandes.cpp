@@ -34,7 +34,7 @@ TDMFonction &fonction()
 
 std::optional<TFormMainORV::ChoixDocument> TFormMainORV::dialogueTypeDocument()
 {
-    const numerotation::Proposition p = numerotation::propose(fonction().CheminDatas);
+    const numerotation::Proposition p = m_session->propositionNumeros();
     TFormChoixModele dialogue(this);
     dialogue.proposeNumeros(p.devis, p.facture);
     // The dialog ends with the tag of the button pressed (3, 1 or 2), not with Accepted.
@@ -126,6 +126,9 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
     }
     montreErreurSession();
     etatDossier(true);
+    // Documents that shared an ID were given their own: said once, saved with the dossier.
+    if (!TDMGestion::instance().avertissementChargement().isEmpty())
+        Messagerie::courante().avertissement(TDMGestion::instance().avertissementChargement());
     const NoeudDossier racine = TDMGestion::instance().racine();
     m_frameClient->charge(FicheClient::depuis(racine.Client()));
     m_frameListe->remplit(racine);

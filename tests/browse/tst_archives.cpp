@@ -11,8 +11,8 @@
 namespace {
 const QString poste = QStringLiteral("00-1A-2B-3C-4D-5E");
 
-// An old archive package holding these entries (name, content).
-void ecrisPaquet(const QString &chemin, const QList<QPair<QByteArray, QByteArray>> &entrees)
+// An old archive package holding these entries (name, content), compressed or stored.
+void ecrisPaquet(const QString &chemin, const QList<QPair<QByteArray, QByteArray>> &entrees, bool stocke = false)
 {
     int code = 0;
     zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -20,7 +20,10 @@ void ecrisPaquet(const QString &chemin, const QList<QPair<QByteArray, QByteArray
     for (const auto &[nom, contenu] : entrees) {
         zip_source_t *src = zip_source_buffer(z, contenu.constData(), zip_uint64_t(contenu.size()), 0);
         QVERIFY(src);
-        QVERIFY(zip_file_add(z, nom.constData(), src, ZIP_FL_ENC_UTF_8) >= 0);
+        const zip_int64_t i = zip_file_add(z, nom.constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY(i >= 0);
+        if (stocke)
+            QCOMPARE(zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0), 0);
     }
     QCOMPARE(zip_close(z), 0);
 }
@@ -50,6 +53,21 @@ QByteArray lis(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ecris(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+// The archived dossier of that client as the list shows it (an empty one when absent).
+DossierArchive duClient(const ArchivesDossiers &archives, const QString &client)
+{
+    const QList<DossierArchive> l = archives.liste();
+    const auto d = std::find_if(l.begin(), l.end(), [&](const DossierArchive &a) { return a.client == client; });
+    return d != l.end() ? *d : DossierArchive();
 }
 
 DossierArchive archive(const char *client, const char *date, char source, const QString &entree)
@@ -178,6 +196,147 @@ private slots:
         QVERIFY(QDir(m_racine->racine()).entryList({QStringLiteral("*EVASION*")}, QDir::Files).isEmpty());
         QVERIFY(QDir(m_racine->racine() + QStringLiteral("/Ordival")).entryList({QStringLiteral("*EVASION*")}, QDir::Files).isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/EVASION###05-06-2010 09-08-07.xml")));
+    }
+
+    // An entry whose content does not match its CRC, or larger than a dossier can be (a
+    // small package that inflates to a huge file), is refused before anything changes.
+    void entreeRefusee_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<bool>("endommage");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("CRC faux") << octetsDossier(QStringLiteral("endommage"), {}) << true << "somme de contrôle (CRC) est fausse";
+        QTest::newRow("plus grand que la limite") << QByteArray(3 * 1024 * 1024, '\0') << false << "plus que les 1,0 Mo";
+    }
+    void entreeRefusee()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, endommage);
+        QFETCH(QString, cause);
+        const QString paquet = m_racine->archives() + QStringLiteral("ArchivesORV.zip");
+        ecrisPaquet(paquet, {{"ABIME###05-06-2010 09-08-07.xml", contenu}}, endommage);
+        if (endommage) {
+            // One byte of the stored content changed, as a damaged disk would.
+            QFile f(paquet);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray octets = f.readAll();
+            const qsizetype i = octets.indexOf("endommage");
+            QVERIFY(i > 0);
+            octets[i] = 'A';
+            f.seek(0);
+            f.write(octets);
+        }
+        const QByteArray avant = lis(paquet);
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        archives.tailleMax = 1024 * 1024;
+        IndexDossiers index(m_racine->dossiers(), poste);
+        const DossierArchive abime = duClient(archives, QStringLiteral("ABIME"));
+        QCOMPARE(abime.source, QLatin1Char('Z'));
+        QString erreur;
+        QVERIFY(!archives.desarchive(abime, index, &erreur));
+        QVERIFY2(erreur.contains(cause) && erreur.contains(QStringLiteral("ABIME###05-06-2010 09-08-07.xml")), qPrintable(erreur));
+        QCOMPARE(lis(paquet), avant);
+        QCOMPARE(QDir(m_racine->dossiers()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(index.charge());
+        QCOMPARE(index.nombreLignes(), 0);
+    }
+
+    // A dossier whose file name is taken in the dossier folder (a live dossier, or one
+    // unarchived already) is not unarchived again: the live file and its one row stay.
+    void nomDejaPris_data()
+    {
+        QTest::addColumn<int>("rang");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("fichier archivé") << 1 << "DUPONT###12-03-2014 10-22-33.xml";
+        QTest::newRow("entrée du paquet") << 3 << "ANCIEN###05-06-2010 09-08-07.xml";
+    }
+    void nomDejaPris()
+    {
+        QFETCH(int, rang);
+        QFETCH(QString, fichier);
+        const QString d = m_racine->dossiers();
+        ecrisDossier(d + fichier, QStringLiteral("En cours"), {{QStringLiteral("FA"), QStringLiteral("99")}});
+        const QByteArray vivant = lis(d + fichier);
+        const auto parties = IndexDossiers::decoupe(fichier);
+        IndexDossiers index(d, poste);
+        QVERIFY(index.ajouteDesarchive(parties->first, parties->second));
+        const QByteArray paquet = lis(m_racine->archives() + QStringLiteral("ArchivesORV.zip"));
+        ArchivesDossiers archives(m_racine->archives(), d);
+        const DossierArchive choisi = archives.liste().at(rang);
+        QCOMPARE(choisi.entree, fichier);
+        QString erreur;
+        QVERIFY(!archives.desarchive(choisi, index, &erreur));
+        QVERIFY2(erreur.contains(parties->first) && erreur.contains(QStringLiteral("déjà")), qPrintable(erreur));
+        QCOMPARE(lis(d + fichier), vivant);
+        QVERIFY(index.charge());
+        QCOMPARE(index.nombreLignes(), 1);
+        QCOMPARE(lis(m_racine->archives() + QStringLiteral("ArchivesORV.zip")), paquet);
+        QCOMPARE(archives.liste().size(), 4);
+    }
+
+    // What an unarchive killed on the way left is put right by the next listing: the
+    // dossier is in the folder with one row, or in the package alone, never both, never lost.
+    void reprise_data()
+    {
+        QTest::addColumn<bool>("retireDuPaquet");
+        QTest::addColumn<bool>("dejaNomme");
+        QTest::addColumn<bool>("revenu");
+        QTest::newRow("tué avant que le paquet change") << false << false << false;
+        QTest::newRow("tué après le paquet, avant le nom") << true << false << true;
+        QTest::newRow("tué après le nom, avant la ligne") << true << true << true;
+    }
+    void reprise()
+    {
+        QFETCH(bool, retireDuPaquet);
+        QFETCH(bool, dejaNomme);
+        QFETCH(bool, revenu);
+        const QString d = m_racine->dossiers();
+        const QString a = m_racine->archives();
+        const QString entree = QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml");
+        const QByteArray contenu = lisPaquet(a + QStringLiteral("ArchivesORV.zip")).value(entree.toUtf8());
+        ecris(d + entree + QStringLiteral(".desarchive"), contenu);
+        ecris(d + entree + QStringLiteral(".desarchive.x1Y2z3"), "moitié");
+        ecris(a + QStringLiteral("ArchivesORV.zip.Ab3dE6"), "copie interrompue");
+        if (retireDuPaquet)
+            ecrisPaquet(a + QStringLiteral("ArchivesORV.zip"), {{"VIEUX###06-06-10 09-08-07.xml", octetsDossier(QStringLiteral("vieux"), {})}});
+        if (dejaNomme)
+            ecris(d + entree, contenu);
+
+        ArchivesDossiers archives(a, d);
+        const QList<DossierArchive> l = archives.liste();
+        const bool listee = std::any_of(l.begin(), l.end(), [](const DossierArchive &x) { return x.client == QStringLiteral("ANCIEN"); });
+        QCOMPARE(listee, !revenu);
+        QCOMPARE(QFileInfo::exists(d + entree), revenu);
+        if (revenu)
+            QCOMPARE(lis(d + entree), contenu);
+        IndexDossiers index(d, poste);
+        QVERIFY(index.charge());
+        QCOMPARE(index.nombreLignes(), revenu ? 1 : 0);
+        const QStringList attendus = revenu ? QStringList{entree, QStringLiteral("Grille.dtx")} : QStringList();
+        QCOMPARE(QDir(d).entryList(QDir::Files | QDir::Hidden), attendus);
+        QVERIFY(!QFileInfo::exists(a + QStringLiteral("ArchivesORV.zip.Ab3dE6")));
+        // A second listing changes nothing more.
+        QCOMPARE(archives.liste(), l);
+        QVERIFY(index.charge());
+        QCOMPARE(index.nombreLignes(), revenu ? 1 : 0);
+    }
+
+    // An archived file that is a link to a file of the system is never copied in.
+    void lienVersLeSysteme()
+    {
+        const QString dehors = m_racine->racine() + QStringLiteral("/../hostname");
+        ecris(dehors, "<Dossier/>");
+        const QString lien = m_racine->archives() + QStringLiteral("PIRATE###01-01-2020 10-00-00.xml");
+        QVERIFY(QFile::link(QFileInfo(dehors).absoluteFilePath(), lien));
+        ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
+        const DossierArchive pirate = duClient(archives, QStringLiteral("PIRATE"));
+        QCOMPARE(pirate.source, QLatin1Char('N'));
+        IndexDossiers index(m_racine->dossiers(), poste);
+        QString erreur;
+        QVERIFY(!archives.desarchive(pirate, index, &erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("hors du dossier des données")), qPrintable(erreur));
+        QVERIFY(QDir(m_racine->dossiers()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QFileInfo(lien).isSymLink());
     }
 
     void detail()

@@ -4,7 +4,7 @@
 
 #include "browse/IndexDossiers.h"
 #include "browse/ResumeDossier.h"
-#include "browse/VerrouFichier.h"
+#include "core/VerrouFichier.h"
 #include "editing/DocumentsDossier.h"
 
 #include <QCoreApplication>

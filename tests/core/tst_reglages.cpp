@@ -77,6 +77,60 @@ private slots:
         QTest::newRow("backup date") << QByteArray("[Backup]\r\nDate=45000\r\n") << "DateBackup" << QVariant(45000);
         QTest::newRow("text kept as stored") << g + "MotSousTotal=Total partiel : \r\n" << "MotSousTotal" << QVariant(QStringLiteral("Total partiel : "));
     }
+
+    // A number outside its key's range (a file edited by hand, or damaged) gives the key's
+    // default and a warning naming the key; the rest of the file still loads.
+    void horsLimites_data()
+    {
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::addColumn<QString>("membre");
+        QTest::addColumn<QVariant>("attendu");
+        QTest::newRow("OffsetPied inf") << QByteArray("OffsetPied=inf") << "OffsetPied" << QVariant(0.0);
+        QTest::newRow("OffsetPied nan") << QByteArray("OffsetPied=nan") << "OffsetPied" << QVariant(0.0);
+        QTest::newRow("OffsetPied 1e308") << QByteArray("OffsetPied=1e308") << "OffsetPied" << QVariant(0.0);
+        QTest::newRow("OffsetPied negative") << QByteArray("OffsetPied=-3") << "OffsetPied" << QVariant(0.0);
+        QTest::newRow("HauteurLigne at the integer limit") << QByteArray("HauteurLigne=2147483647") << "HauteurLigne" << QVariant(18);
+        QTest::newRow("HauteurLigne beyond the integers") << QByteArray("HauteurLigne=99999999999") << "HauteurLigne" << QVariant(18);
+        QTest::newRow("ConditionVoulue 9") << QByteArray("ConditionVoulue=9") << "ConditionVoulue" << QVariant(0);
+        QTest::newRow("NumTheme -1") << QByteArray("NumTheme=-1") << "NumTheme" << QVariant(4);
+        QTest::newRow("colour beyond 24 bits") << QByteArray("Devis=-16777216") << "Devis" << QVariant(8388608);
+        QTest::newRow("Tva above 100 %") << QByteArray("[DiversORV]\r\nTva=2147483647") << "Tva" << QVariant(20.0);
+    }
+    void horsLimites()
+    {
+        QFETCH(QByteArray, ligne);
+        QFETCH(QString, membre);
+        QFETCH(QVariant, attendu);
+        ecritFichier("[GeneralSettingsORV]\r\nLargeurLibelle=500\r\n" + ligne + "\r\n[Grille]\r\nColor1=255\r\n");
+        TDMFonction f;
+        QCOMPARE(membreDe(f.reglages, membre), attendu);
+        QCOMPARE(f.reglages.LargeurLibelle, 500);
+        QCOMPARE(f.reglages.Color1, 255);
+        QCOMPARE(f.avertissementsDemarrage().size(), 1);
+        const QString cle = QString::fromLatin1(ligne.mid(ligne.lastIndexOf('\n') + 1).split('=').first());
+        QVERIFY2(f.avertissementsDemarrage().first().contains(cle), qPrintable(f.avertissementsDemarrage().first()));
+        QVERIFY(f.avertissementsDemarrage().first().contains(QStringLiteral("Settings.ini")));
+    }
+
+    // A start, a key read or a save that changes nothing leaves the file as it is: on a
+    // full disk nothing can then be lost, and other programs see no change.
+    void demarrageNeReecritPas()
+    {
+        const QByteArray contenu = "[GeneralSettingsORV]\nHauteurLigne = 30\n";
+        ecritFichier(contenu);
+        const QDateTime avant = QFileInfo(m_home->settingsIni()).lastModified();
+        QTest::qWait(20);
+        {
+            TDMFonction f;
+            QCOMPARE(f.reglages.HauteurLigne, 30);
+            f.litReglage(QStringLiteral("Connect"), QStringLiteral("Smtp"));
+            f.litPlacement(QStringLiteral("TheWinSelection"));
+        }
+        QCOMPARE(QFileInfo(m_home->settingsIni()).lastModified(), avant);
+        QFile f(m_home->settingsIni());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenu);
+    }
     void valeursLues()
     {
         QFETCH(QByteArray, fichier);
@@ -227,6 +281,9 @@ private:
             {QStringLiteral("OffsetPied"), r.OffsetPied},
             {QStringLiteral("DateBackup"), r.DateBackup},
             {QStringLiteral("MotSousTotal"), r.MotSousTotal},
+            {QStringLiteral("ConditionVoulue"), r.ConditionVoulue},
+            {QStringLiteral("NumTheme"), r.NumTheme},
+            {QStringLiteral("Devis"), r.Devis},
         };
         return m.value(nom);
     }

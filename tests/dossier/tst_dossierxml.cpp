@@ -396,6 +396,57 @@ private slots:
         QCOMPARE(lit(fichier), avant);
     }
 
+    // Every reader goes through chargeDossier: a file whose root is not Dossier is refused,
+    // and documents whose IDs repeat or do not read get fresh ones, so that no reader counts
+    // a document twice or shows one under another's name.
+    void chargeDossier_data()
+    {
+        QTest::addColumn<QByteArray>("corps");
+        QTest::addColumn<QString>("refus");
+        QTest::addColumn<QList<int>>("ids");
+        const auto doc = [](const char *id, const char *numero) {
+            return QByteArray("<DocumentS") + (id ? QByteArray(" ID=\"") + id + "\"" : QByteArray()) + "><Numero>" + numero
+                + "</Numero></DocumentS>";
+        };
+        QTest::newRow("dossier sain") << "<Dossier>" + doc("1", "A") + doc("2", "B") + "</Dossier>" << QString() << QList<int>{1, 2};
+        QTest::newRow("autre racine") << "<Devis>" + doc("1", "A") + "</Devis>" << "son élément racine est « Devis »"
+                                      << QList<int>{};
+        QTest::newRow("racine en minuscules") << QByteArray("<dossier/>") << "« dossier »" << QList<int>{};
+        QTest::newRow("ID en double") << "<Dossier>" + doc("3", "A") + doc("3", "B") + doc("1", "C") + "</Dossier>" << QString()
+                                      << QList<int>{3, 4, 1};
+        QTest::newRow("ID absent, nul, illisible") << "<Dossier>" + doc(nullptr, "A") + doc("0", "B") + doc("x", "C") + doc("5", "D") + "</Dossier>"
+                                                   << QString() << QList<int>{6, 7, 8, 5};
+        QTest::newRow("ID au plafond des entiers") << "<Dossier>" + doc("2147483647", "A") + doc("999999999", "B") + "</Dossier>"
+                                                   << QString() << QList<int>{1, 999999999};
+    }
+    void chargeDossier()
+    {
+        QFETCH(QByteArray, corps);
+        QFETCH(QString, refus);
+        QFETCH(QList<int>, ids);
+        QTemporaryDir dir;
+        const QString chemin = dir.filePath(QStringLiteral("X###01-01-2020 10-00-00.xml"));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n" + corps);
+        f.close();
+        DocumentXml xml;
+        QString erreur, avertissement;
+        QCOMPARE(::chargeDossier(xml, chemin, &erreur, &avertissement), refus.isEmpty());
+        if (!refus.isEmpty()) {
+            QVERIFY2(erreur.contains(refus) && erreur.contains(QStringLiteral("n'est pas un dossier")), qPrintable(erreur));
+            return;
+        }
+        QList<int> lus;
+        for (const NoeudDocument d : NoeudDossier(xml).DocumentS())
+            lus << d.ID();
+        QCOMPARE(lus, ids);
+        QCOMPARE(avertissement.isEmpty(), ids == QList<int>({1, 2}));
+        QCOMPARE(xml.modifie(), !avertissement.isEmpty());
+        // The document numbers stay with their documents.
+        QCOMPARE(NoeudDossier(xml).DocumentS().item(0).Numero(), QStringLiteral("A"));
+    }
+
     void encodageInconnu()
     {
         DocumentXml doc;

@@ -192,6 +192,42 @@ private slots:
         QCOMPARE(s.textBox(2, 3, 2 + largeur, texte), int(obtenues.size()));
     }
 
+    // Labels far longer than a page, as a pasted text can be: every line fits, nothing is
+    // lost, and each line is as full as the next word allows, also across the pieces the
+    // long labels are laid out in.
+    void tresLongsLibelles_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QString mots(30000, QLatin1Char('m'));
+        for (int i = 7; i < mots.size(); i += 8)
+            mots[i] = QLatin1Char(' ');
+        QString melange = mots;
+        melange.replace(12000, 5000, QString(5000, QLatin1Char('W')));
+        QTest::newRow("un seul mot de 30 000 lettres") << QString(30000, QLatin1Char('M'));
+        QTest::newRow("30 000 lettres en mots de 7") << mots;
+        QTest::newRow("un mot de 5 000 lettres parmi les autres") << melange;
+    }
+    void tresLongsLibelles()
+    {
+        QFETCH(QString, texte);
+        const double largeur = 9.0;
+        RecordingPageSink s;
+        s.setFont(FontSpec{QStringLiteral("Times New Roman"), 10});
+        const QStringList lignes = s.wrapText(2, 2 + largeur, texte);
+        QString sansBlancs = texte;
+        QCOMPARE(lignes.join(QString()).remove(QLatin1Char(' ')), sansBlancs.remove(QLatin1Char(' ')));
+        for (int i = 0; i < lignes.size(); ++i) {
+            QVERIFY2(!lignes[i].isEmpty() && s.textWidth(lignes[i]) <= largeur + 1e-9, qPrintable(QString::number(i)));
+            if (i + 1 == lignes.size())
+                break;
+            // The next line's first word, or its first letter when it is cut anywhere, did not fit.
+            const QString suivant = lignes[i + 1].section(QLatin1Char(' '), 0, 0);
+            const bool coupeDansLeMot = !texte.contains(lignes[i] + QLatin1Char(' ') + lignes[i + 1].left(1));
+            const QString essai = coupeDansLeMot ? lignes[i] + suivant.left(1) : lignes[i] + QLatin1Char(' ') + suivant;
+            QVERIFY2(s.textWidth(essai) > largeur, qPrintable(QStringLiteral("ligne %1 : %2").arg(i).arg(lignes[i])));
+        }
+    }
+
     void memesDecisionsPartout()
     {
         // The composition decides page breaks from line counts: the recording, the PDF and a

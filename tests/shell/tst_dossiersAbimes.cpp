@@ -92,8 +92,6 @@ private slots:
         QTest::newRow("date illisible") << "DATE" << "FA" << date << "<Date>32/13/2024</Date>" << "32/13/2024";
         QTest::newRow("date vide") << "VIDE" << "DE" << date << "<Date></Date>" << "Date";
         QTest::newRow("avancement illisible") << "AVANCE" << "SI" << "<AvanceMois>40</AvanceMois>" << "<AvanceMois>4O</AvanceMois>" << "4O";
-        QTest::newRow("identifiant absent") << "SANSID" << "FA" << " ID=\"1\"" << "" << "identifiant";
-        QTest::newRow("identifiant illisible") << "MAUVAISID" << "FA" << " ID=\"1\"" << " ID=\"un\"" << "identifiant";
         QTest::newRow("remise sans libellé") << "REMISE" << "FA" << "" << "" << "";
     }
     void ouvertPuisFerme()
@@ -137,8 +135,43 @@ private slots:
         QCOMPARE(octets(chemin(fichier)), contenu);
     }
 
-    // A document without an ID beside progress invoices: saving, adding the next progress
-    // invoice, closing and quitting all go on without it, and leave it as it was.
+    // A document whose ID is missing or does not read is given a fresh one when the dossier
+    // opens, with a warning; it is edited as any other and keeps its ID from the next save.
+    void identifiantRedonne_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("remplacement");
+        QTest::newRow("identifiant absent") << "SANSID" << "";
+        QTest::newRow("identifiant illisible") << "MAUVAISID" << " ID=\"un\"";
+    }
+    void identifiantRedonne()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, remplacement);
+        const QString fichier = creeDossier(client, {QStringLiteral("FA")}, {{QStringLiteral("Maçonnerie"), QStringLiteral("2"), QStringLiteral("500"), {}}});
+        QVERIFY(!fichier.isEmpty());
+        QByteArray contenu = octets(chemin(fichier));
+        QVERIFY(contenu.contains(" ID=\"1\""));
+        contenu.replace(" ID=\"1\"", remplacement.toLatin1());
+        QVERIFY(ecrit(chemin(fichier), contenu));
+        m_messages->messages.clear();
+        m_fenetre->ouvreDossier(fichier, false);
+        QVERIFY(m_fenetre->session().ouvert());
+        QCOMPARE(m_messages->messages.filter(QStringLiteral("erreur: ")), QStringList());
+        const QStringList avertissements = m_messages->messages.filter(QStringLiteral("avertissement: "));
+        QCOMPARE(avertissements.size(), 1);
+        QVERIFY2(avertissements.first().contains(QStringLiteral("identifiant")), qPrintable(avertissements.first()));
+        QVERIFY(m_fenetre->document().edition());
+        QCOMPARE(m_fenetre->document().GridTotal().montant(GrilleTotaux::HT), 1000.0);
+        clic("BT_Dossier_Fermer");
+        QVERIFY(!m_fenetre->session().ouvert());
+        DocumentXml xml;
+        QVERIFY(xml.charge(chemin(fichier)));
+        QCOMPARE(NoeudDossier(xml).DocumentS().item(0).ID(), 1);
+    }
+
+    // A document without an ID beside progress invoices: it is given the next free ID, and
+    // saving, adding the next progress invoice, closing and quitting all go on.
     void situationSuivanteMalgreUnIdentifiantAbsent()
     {
         const QString fichier = creeDossier(QStringLiteral("CHANTIER"), {QStringLiteral("SI"), QStringLiteral("FA")},
@@ -148,7 +181,6 @@ private slots:
         QVERIFY(contenu.contains(" ID=\"2\""));
         contenu.replace(" ID=\"2\"", "");
         QVERIFY(ecrit(chemin(fichier), contenu));
-        const QByteArray facture = contenu.mid(contenu.lastIndexOf("<DocumentS>"));
 
         m_fenetre->ouvreDossier(fichier, false);
         QCOMPARE(m_fenetre->frameListe()->nombreDocuments(), 2);
@@ -158,20 +190,20 @@ private slots:
         clic("BT_AjouterDocument");
         m_messages->reponse = false;
         QVERIFY(m_fenetre->document().edition());
-        QCOMPARE(m_fenetre->document().idDocument, 2);
+        QCOMPARE(m_fenetre->document().idDocument, 3);
         QCOMPARE(m_fenetre->document().GridDoc().ligne(0).avanceDebut.value_or(-1), 25);
         QVERIFY(m_fenetre->document().GridDoc().saisit(0, GrilleDocument::ColAvance, QStringLiteral("60")));
         clic("Bt_Sauver");
         QVERIFY(m_fenetre->close());
         QCOMPARE(m_messages->messages.filter(QStringLiteral("erreur: ")), QStringList());
 
-        const QByteArray apres = octets(chemin(fichier));
-        QVERIFY(apres.contains(facture.left(facture.indexOf("</DocumentS>"))));
         DocumentXml xml;
         QVERIFY(xml.charge(chemin(fichier)));
         const NoeudDossier dossier(xml);
         QCOMPARE(dossier.DocumentS().count(), 3);
-        QCOMPARE(dossier.DocumentS().item(2).ID(), 2);
+        QCOMPARE(dossier.DocumentS().item(1).ID(), 2);   // the invoice, given the next free ID
+        QCOMPARE(dossier.DocumentS().item(1).TypeDoc(), QStringLiteral("FA"));
+        QCOMPARE(dossier.DocumentS().item(2).ID(), 3);
         QCOMPARE(dossier.DocumentS().item(2).TotalHT(), 2800.0);   // 60 % - 25 % of 8 000
     }
 };

@@ -31,10 +31,6 @@ class TestTypesDocument : public QObject, public BaseFenetrePrincipale
             b->click();
         });
     }
-    QString dernierNumero(const QString &cle) const
-    {
-        return IniFile(numerotation::fichier(m_fonction->CheminDatas)).value(QStringLiteral("Numero"), cle);
-    }
     // Closes the unnamed dossier, answering "Fermer SANS enregistrer".
     void fermeSansNom()
     {
@@ -80,6 +76,8 @@ private slots:
             QVERIFY(m_fenetre->session().ouvert());
         }
         const numerotation::Proposition avant = numerotation::propose(m_fonction->CheminDatas);
+        // What the dialog proposes: past the numbers that wait for their document's first save.
+        const numerotation::Proposition propose = m_fenetre->session().propositionNumeros();
         const int messages = int(m_messages->messages.size());
 
         repondDialogue(bouton);
@@ -95,9 +93,10 @@ private slots:
         QVERIFY(m_fenetre->session().ouvert());
         QVERIFY(m_fenetre->document().edition());
         QCOMPARE(m_fenetre->document().typeDocument(), type);
-        const QString attendu = cle == QStringLiteral("Devis") ? avant.devis : avant.facture;
-        QCOMPARE(m_fenetre->document().numero, attendu);
-        QCOMPARE(dernierNumero(cle), attendu);
+        QCOMPARE(m_fenetre->document().numero, cle == QStringLiteral("Devis") ? propose.devis : propose.facture);
+        // The number reaches the numbering file at the document's first save, not before.
+        QCOMPARE(numerotation::propose(m_fonction->CheminDatas).devis, avant.devis);
+        QCOMPARE(numerotation::propose(m_fonction->CheminDatas).facture, avant.facture);
         QCOMPARE(m_fenetre->document().GridDoc().ligne(0).avanceDebut.value_or(0), 0);
         // Nothing asked, nothing reported: not even "create the progress invoice automatically?".
         QCOMPARE(m_messages->messages.mid(messages), QStringList());

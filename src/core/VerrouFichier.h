@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // A short exclusive hold on a file shared by several workstations, taken around each
 // load-change-save so that two saves at the same moment never lose each other's changes.
@@ -8,7 +11,8 @@
 // works on network shares where advisory locks do not. A lock file left by a crash is taken
 // over once it has stayed unchanged for a few seconds as seen by this workstation's own clock
 // (the file times of a share may come from a clock set otherwise), or at once when it names a
-// process of this computer that no longer runs.
+// process of this computer that no longer runs. While held, the lock file is rewritten every
+// second, so that a long hold (a large archive rewritten) is never taken for a stale one.
 class VerrouFichier
 {
 public:
@@ -28,10 +32,12 @@ public:
     // Tunings, kept small: a hold lasts one load-change-save.
     int attenteMs = 10000;
     int perimeMs = 5000;
+    int battementMs = 1000;
 
 private:
     bool essaie();
     bool estPerime(const QByteArray &contenu);
+    void bat();
 
     QString m_chemin;
     QByteArray m_signature;
@@ -40,4 +46,9 @@ private:
     // The foreign lock being watched for staleness and since when (monotonic ms).
     QByteArray m_vu;
     qint64 m_vuDepuis = -1;
+    // The heartbeat that keeps the held lock file changing.
+    std::thread m_battement;
+    std::mutex m_arret;
+    std::condition_variable m_reveil;
+    bool m_arrete = false;
 };

@@ -1,5 +1,7 @@
 #include "VerrouFichier.h"
 
+#include "ErreursSysteme.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,8 @@
 #include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QByteArray identiteMachine()
@@ -62,7 +66,7 @@ bool VerrouFichier::prend(QString *erreur)
             if (erreur)
                 *erreur = QStringLiteral("Impossible de créer le fichier %1 : %2")
                               .arg(QDir::toNativeSeparators(m_chemin),
-                                   QFileInfo(QFileInfo(m_chemin).absolutePath()).isDir() ? m_refus : QStringLiteral("le dossier n'existe pas."));
+                                   QFileInfo(QFileInfo(m_chemin).absolutePath()).isDir() ? m_refus + QLatin1Char('.') : QStringLiteral("le dossier n'existe pas."));
             return false;
         }
         if (maintenant() - debut >= attenteMs) {
@@ -80,23 +84,31 @@ bool VerrouFichier::essaie()
 {
     if (m_pris)
         return true;
-    QFile f(m_chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        const bool ecrit = f.write(m_signature) == m_signature.size() && f.flush();
-        if (!ecrit)
-            m_refus = f.errorString();
-        f.close();
-        if (!ecrit) {
-            QFile::remove(m_chemin);
+    const QByteArray nom = QFile::encodeName(m_chemin);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        const QByteArray premier = m_signature + "0\n";
+        const bool ecrit = ::write(fd, premier.constData(), size_t(premier.size())) == premier.size();
+        const int numero = errno;
+        const bool ferme = ::close(fd) == 0;
+        if (!ecrit || !ferme) {
+            m_refus = erreurs::systeme(ecrit ? errno : numero);
+            ::unlink(nom.constData());
             return false;
         }
         m_pris = true;
+        {
+            std::lock_guard garde(m_arret);
+            m_arrete = false;
+        }
+        m_battement = std::thread([this] { bat(); });
         return true;
     }
+    const int numero = errno;
     bool existe = false;
     const QByteArray autre = contenu(m_chemin, &existe);
     if (!existe)
-        m_refus = f.errorString();
+        m_refus = erreurs::systeme(numero);
     if (existe && estPerime(autre)) {
         // Removed only if it is still the one judged stale, never a lock taken meanwhile.
         const QByteArray encore = contenu(m_chemin, &existe);
@@ -105,6 +117,26 @@ bool VerrouFichier::essaie()
         m_vuDepuis = -1;
     }
     return false;
+}
+
+void VerrouFichier::bat()
+{
+    const QByteArray nom = QFile::encodeName(m_chemin);
+    std::unique_lock garde(m_arret);
+    for (quint64 battement = 1;; ++battement) {
+        if (m_reveil.wait_for(garde, std::chrono::milliseconds(battementMs), [this] { return m_arrete; }))
+            return;
+        // Only our own lock file is rewritten; the count only grows, so no byte is left over.
+        bool existe = false;
+        if (!contenu(m_chemin, &existe).startsWith(m_signature))
+            return;
+        const QByteArray texte = m_signature + QByteArray::number(battement) + '\n';
+        const int fd = ::open(nom.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, texte.constData(), size_t(texte.size()), 0);
+        ::close(fd);
+    }
 }
 
 bool VerrouFichier::estPerime(const QByteArray &autre)
@@ -129,7 +161,14 @@ void VerrouFichier::rend()
     if (!m_pris)
         return;
     m_pris = false;
+    {
+        std::lock_guard garde(m_arret);
+        m_arrete = true;
+    }
+    m_reveil.notify_all();
+    if (m_battement.joinable())
+        m_battement.join();
     bool existe = false;
-    if (contenu(m_chemin, &existe) == m_signature)
+    if (contenu(m_chemin, &existe).startsWith(m_signature))
         QFile::remove(m_chemin);
 }
