@@ -88,6 +88,8 @@ public:
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: welcome and VAT question on a first run.
     void premiereActivation();
+    // At the first activation: the reminder when the last backup is more than 15 days old.
+    void rappelSauvegarde();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -7,9 +7,11 @@
 #include "core/Utilitaires.h"
 #include "core/ui/Ruban.h"
 #include "editing/DocumentEdite.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
+#include "maintenance/ui/UBackup.h"
 #include "output/DocumentPdf.h"
 #include "output/UnitStyle.h"
 
@@ -25,10 +27,32 @@ TDMFonction &fonction()
 }
 } // namespace
 
+void TFormMainORV::rappelSauvegarde()
+{
+    TDMFonction &f = fonction();
+    const int jours = numeroJour(QDate::currentDate()) - f.reglages.DateBackup;
+    if (!f.reglages.AlerteBackup || f.modeReseau() || jours <= 15)
+        return;
+    Messagerie::Tache t;
+    t.titre = QStringLiteral("Alerte sauvegarde");
+    t.instruction = QStringLiteral("ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder...");
+    t.contenu = QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(jours);
+    t.boutons = {QStringLiteral("Oui"), QStringLiteral("Non")};
+    t.defaut = 1;
+    t.avertissement = true;
+    t.details = QStringLiteral("Vos devis et vos factures sont des documents vitaux pour votre entreprise.\n"
+                               "Pensez a les sauvegarder régulièrement sur une clé USB ou sur un disque externe. \n"
+                               "Avoir réalisé régulièrement des sauvegardes est pour vous  la seule garantie de pouvoir restaurer "
+                               "la totalité de vos données en cas de défaillance.");
+    if (Messagerie::courante().tache(t) == 0)
+        TFormBackup::lance(this, m_session->ouvert());
+}
+
 void TFormMainORV::premiereActivation()
 {
     TDMFonction &f = fonction();
     f.PremiereActivation = false;
+    rappelSauvegarde();
     if (f.reglages.Tva >= 0)
         return;
     Messagerie::Tache t;

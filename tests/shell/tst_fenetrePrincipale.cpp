@@ -16,6 +16,7 @@
 #include "editing/DocumentEdite.h"
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
+#include "maintenance/ui/UBackup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +116,48 @@ private slots:
         QCOMPARE(m_fonction->reglages.Tva, 5.5);
         m_messages->choixTache = -1;
         m_fonction->reglages.Tva = 20;
+    }
+
+    // The reminder at the first activation: more than 15 days, reminders on; "Oui" opens the
+    // wizard, and closing it puts the reminder off for 15 days.
+    void rappelSauvegarde_data()
+    {
+        QTest::addColumn<int>("jours");
+        QTest::addColumn<bool>("alerte");
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<bool>("rappel");
+        QTest::newRow("15 jours") << 15 << true << 1 << false;
+        QTest::newRow("16 jours, Non") << 16 << true << 1 << true;
+        QTest::newRow("40 jours, Oui") << 40 << true << 0 << true;
+        QTest::newRow("rappel coupé") << 40 << false << 0 << false;
+    }
+    void rappelSauvegarde()
+    {
+        QFETCH(int, jours);
+        QFETCH(bool, alerte);
+        QFETCH(int, choix);
+        QFETCH(bool, rappel);
+        const int aujourdhui = numeroJour(QDate::currentDate());
+        m_fonction->reglages.DateBackup = aujourdhui - jours;
+        m_fonction->reglages.AlerteBackup = alerte;
+        m_messages->messages.clear();
+        m_messages->choixTache = choix;
+        bool assistant = false;
+        QTimer::singleShot(0, [&assistant] {
+            if (auto *w = qobject_cast<TFormBackup *>(QApplication::activeModalWidget())) {
+                assistant = true;
+                w->reject();
+            }
+        });
+        m_fenetre->rappelSauvegarde();
+        QApplication::processEvents();
+        QCOMPARE(m_messages->messages.contains(QStringLiteral("tache: ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder...")), rappel);
+        if (rappel)
+            QCOMPARE(m_messages->contenuTache, QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(jours));
+        QCOMPARE(assistant, rappel && choix == 0);
+        QCOMPARE(m_fonction->reglages.DateBackup, assistant ? aujourdhui : aujourdhui - jours);
+        m_messages->choixTache = -1;
+        m_fonction->reglages.AlerteBackup = true;
     }
 
     void nouveauDevisSaisiEtEnregistre()

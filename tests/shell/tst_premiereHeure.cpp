@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("nouveau, dossier ouvert") << "ouvert" << "BT_Dossier_Nouveau" << "Fermez d'abord le dossier ouvert";
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
         QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
-        QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "prochaine version";
+        QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "";
         QTest::newRow("traces") << "aucun" << "Bt_traces" << "prochaine version";
         QTest::newRow("sélection de lignes") << "ouvert" << "BtSelection" << "prochaine version";
         QTest::newRow("lignes, aucun dossier") << "aucun" << "BtNouvellesLignes" << "Ouvrez d'abord un dossier";
@@ -266,7 +266,7 @@ private slots:
         QFETCH(bool, sauvegarde);
         if (m_fenetre->session().ouvert())
             m_fenetre->BT_Fermer_Sans_EnregClick();
-        QVERIFY(!bouton("btnSauve")->isEnabled());
+        QVERIFY(bouton("btnSauve")->isEnabled());
         bouton("btnSauve")->setEnabled(sauvegarde);
         m_fonction->reglages.Tva = -1;   // the first-run marker
         QTimer::singleShot(0, [] {
@@ -275,7 +275,7 @@ private slots:
         });
         m_fenetre->premiereActivation();
         m_fonction->reglages.Tva = 20;
-        bouton("btnSauve")->setEnabled(false);
+        bouton("btnSauve")->setEnabled(true);
         const QString &contenu = m_messages->contenuTache;
         QCOMPARE(contenu.contains("OUTILS->SAUVEGARDES"), sauvegarde);
         QCOMPARE(contenu.contains(QDir::toNativeSeparators(m_fonction->CheminDonnees)), !sauvegarde);
