@@ -20,6 +20,7 @@
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
+#include "maintenance/ui/UBackup.h"
 #include "output/UnitStyle.h"
 #include "output/ui/UConfigInit.h"
 #include "reminders/ClassAlerte.h"
@@ -213,7 +214,8 @@ void TFormMainORV::creeRuban()
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), [this] { btnPostItClick(); });
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), [this] { Bt_tracesClick(); });
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
-    cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"), nullptr);
+    cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"),
+        [this] { TFormBackup::lance(this, m_session->ouvert()); });
     cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), nullptr);
     cmd(sauvegarde, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("Btn_Aide"), QStringLiteral("Aide"), [this] { aide(aide::Sauvegarde); });
     GroupeRuban *cerfa = outils->ajouteGroupe(QStringLiteral("Attestation TVA Réduite"));

@@ -99,6 +99,8 @@ public:
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: the backup reminder, then welcome and VAT question on a first run.
     void premiereActivation();
+    // At the first activation: the reminder when the last backup is more than 15 days old.
+    void rappelSauvegarde();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -125,8 +127,6 @@ private:
     void creeRappels();
     std::optional<ChoixDocument> dialogueTypeDocument();
     void aide(aide::Sujet sujet);
-    // The backup reminder of the first activation, when the last backup is too old.
-    void rappelSauvegarde();
     // The client directory and the name completer of the client header built on it.
     void creeRepertoireClients();
     void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);

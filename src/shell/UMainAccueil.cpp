@@ -7,9 +7,11 @@
 #include "core/Utilitaires.h"
 #include "core/ui/Ruban.h"
 #include "editing/DocumentEdite.h"
+#include "session/SessionDossier.h"
 #include "dossier/UDmGestion.h"
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
+#include "maintenance/ui/UBackup.h"
 #include "output/DocumentPdf.h"
 #include "output/UnitStyle.h"
 
@@ -36,24 +38,17 @@ void TFormMainORV::rappelSauvegarde()
     t.titre = QStringLiteral("Alerte sauvegarde");
     t.instruction = QStringLiteral("ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder...");
     t.contenu = QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(*jours);
-    t.details = QStringLiteral("Vos devis et vos factures sont des documents vitaux pour votre entreprise.\n"
-                               "Pensez a les sauvegarder régulièrement sur une clé USB ou sur un disque externe. \n"
-                               "Avoir réalisé régulièrement des sauvegardes est pour vous  la seule garantie de pouvoir restaurer la totalité de vos données en cas de défaillance.");
-    t.libelleDetails = QStringLiteral("En savoir plus...");
-    t.libelleMasquerDetails = QStringLiteral("Fermer");
-    t.boutons = {QStringLiteral("Sauvegarder"), QStringLiteral("Plus tard")};
+    t.boutons = {QStringLiteral("Oui"), QStringLiteral("Non")};
     t.defaut = 1;
     t.avertissement = true;
-    if (Messagerie::courante().tache(t) != 0)
-        return;
-    // Until the backup wizard comes, the user is told what to copy and where.
-    Messagerie::courante().information(
-        QStringLiteral("La sauvegarde assistée arrive avec une prochaine version d'Ordival. En attendant, copiez vous-même "
-                       "sur une clé USB ou sur un disque externe :\n\n"
-                       "- le dossier de vos données (dossiers, devis et factures, catalogues, réglages d'impression) :\n   %1\n"
-                       "- le fichier de vos réglages :\n   %2\n\n"
-                       "Fermez Ordival avant de copier, gardez la copie hors de l'ordinateur et refaites-la régulièrement.")
-            .arg(QDir::toNativeSeparators(f.CheminDonnees), QDir::toNativeSeparators(f.cheminSettingsIni())));
+    t.libelleDetails = QStringLiteral("En savoir plus...");
+    t.libelleMasquerDetails = QStringLiteral("Fermer");
+    t.details = QStringLiteral("Vos devis et vos factures sont des documents vitaux pour votre entreprise.\n"
+                               "Pensez a les sauvegarder régulièrement sur une clé USB ou sur un disque externe. \n"
+                               "Avoir réalisé régulièrement des sauvegardes est pour vous  la seule garantie de pouvoir restaurer "
+                               "la totalité de vos données en cas de défaillance.");
+    if (Messagerie::courante().tache(t) == 0)
+        TFormBackup::lance(this, m_session->ouvert());
 }
 
 void TFormMainORV::premiereActivation()

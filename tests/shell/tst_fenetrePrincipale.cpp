@@ -16,6 +16,7 @@
 #include "editing/DocumentEdite.h"
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
+#include "maintenance/ui/UBackup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,8 +93,8 @@ private slots:
         m_fonction->reglages.Tva = 20;
     }
 
-    // The backup reminder of the first activation, and its "Sauvegarder" button, which says
-    // what to copy until the backup wizard comes.
+    // The backup reminder of the first activation: when it shows, and what it says (its "Oui"
+    // opening the wizard is tested below).
     void rappelDeSauvegarde_data()
     {
         QTest::addColumn<bool>("alerte");
@@ -103,7 +104,6 @@ private slots:
         QTest::addColumn<bool>("rappel");
         QTest::newRow("15 jours") << true << 0 << 15 << 1 << false;
         QTest::newRow("16 jours, plus tard") << true << 0 << 16 << 1 << true;
-        QTest::newRow("16 jours, sauvegarder") << true << 0 << 16 << 0 << true;
         QTest::newRow("réseau") << true << 1 << 40 << 0 << false;
         QTest::newRow("mode 2") << true << 2 << 40 << 0 << false;
         QTest::newRow("alerte coupée") << false << 0 << 40 << 0 << false;
@@ -133,18 +133,10 @@ private slots:
         QCOMPARE(t.titre, QStringLiteral("Alerte sauvegarde"));
         QCOMPARE(t.instruction, QStringLiteral("ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder..."));
         QCOMPARE(t.contenu, QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(jours));
-        QCOMPARE(t.boutons.value(0), QStringLiteral("Sauvegarder"));
+        QCOMPARE(t.boutons, (QStringList{QStringLiteral("Oui"), QStringLiteral("Non")}));
+        QCOMPARE(t.libelleDetails, QStringLiteral("En savoir plus..."));
         QCOMPARE(t.details.count(QLatin1Char('\n')), 2);
         QVERIFY(t.avertissement);
-        const QStringList informations = m_messages->messages.filter(QStringLiteral("information: "));
-        if (choix != 0) {
-            QCOMPARE(informations, QStringList());
-            return;
-        }
-        QCOMPARE(informations.size(), 1);
-        QVERIFY(informations.first().contains(QDir::toNativeSeparators(m_fonction->CheminDonnees)));
-        QVERIFY(informations.first().contains(QDir::toNativeSeparators(m_fonction->cheminSettingsIni())));
-        QVERIFY(informations.first().contains(QStringLiteral("clé USB")));
     }
 
     // No calculator on this computer: one beep, one message.
@@ -161,6 +153,48 @@ private slots:
         QCOMPARE(m_messages->bips, bips + 1);
         m_messages->bips = bips;
         m_messages->messages.clear();
+    }
+
+    // The reminder at the first activation: more than 15 days, reminders on; "Oui" opens the
+    // wizard, and closing it puts the reminder off for 15 days.
+    void rappelSauvegarde_data()
+    {
+        QTest::addColumn<int>("jours");
+        QTest::addColumn<bool>("alerte");
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<bool>("rappel");
+        QTest::newRow("15 jours") << 15 << true << 1 << false;
+        QTest::newRow("16 jours, Non") << 16 << true << 1 << true;
+        QTest::newRow("40 jours, Oui") << 40 << true << 0 << true;
+        QTest::newRow("rappel coupé") << 40 << false << 0 << false;
+    }
+    void rappelSauvegarde()
+    {
+        QFETCH(int, jours);
+        QFETCH(bool, alerte);
+        QFETCH(int, choix);
+        QFETCH(bool, rappel);
+        const int aujourdhui = numeroJour(QDate::currentDate());
+        m_fonction->reglages.DateBackup = aujourdhui - jours;
+        m_fonction->reglages.AlerteBackup = alerte;
+        m_messages->messages.clear();
+        m_messages->choixTache = choix;
+        bool assistant = false;
+        QTimer::singleShot(0, [&assistant] {
+            if (auto *w = qobject_cast<TFormBackup *>(QApplication::activeModalWidget())) {
+                assistant = true;
+                w->reject();
+            }
+        });
+        m_fenetre->rappelSauvegarde();
+        QApplication::processEvents();
+        QCOMPARE(m_messages->messages.contains(QStringLiteral("tache: ATTENTION, vous devez réaliser une sauvegarde de sécurité sans tarder...")), rappel);
+        if (rappel)
+            QCOMPARE(m_messages->contenuTache, QStringLiteral("La dernière sauvegarde a été faite il y a %1 jours.").arg(jours));
+        QCOMPARE(assistant, rappel && choix == 0);
+        QCOMPARE(m_fonction->reglages.DateBackup, assistant ? aujourdhui : aujourdhui - jours);
+        m_messages->choixTache = -1;
+        m_fonction->reglages.AlerteBackup = true;
     }
 
     void nouveauDevisSaisiEtEnregistre()

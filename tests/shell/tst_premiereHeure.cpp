@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("nouveau, dossier ouvert") << "ouvert" << "BT_Dossier_Nouveau" << "Fermez d'abord le dossier ouvert";
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
         QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
-        QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "prochaine version";
+        QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "";
         QTest::newRow("dictionnaire") << "aucun" << "Btn_Dico" << "prochaine version";
         QTest::newRow("traces") << "aucun" << "Bt_traces" << "";
         QTest::newRow("post-it") << "aucun" << "btnPostIt" << "";
@@ -268,7 +268,7 @@ private slots:
         QFETCH(bool, sauvegarde);
         if (m_fenetre->session().ouvert())
             m_fenetre->BT_Fermer_Sans_EnregClick();
-        QVERIFY(!bouton("btnSauve")->isEnabled());
+        QVERIFY(bouton("btnSauve")->isEnabled());
         bouton("btnSauve")->setEnabled(sauvegarde);
         m_fonction->reglages.Tva = -1;   // the first-run marker
         QTimer::singleShot(0, [] {
@@ -277,7 +277,7 @@ private slots:
         });
         m_fenetre->premiereActivation();
         m_fonction->reglages.Tva = 20;
-        bouton("btnSauve")->setEnabled(false);
+        bouton("btnSauve")->setEnabled(true);
         const QString &contenu = m_messages->contenuTache;
         QCOMPARE(contenu.contains("OUTILS->SAUVEGARDES"), sauvegarde);
         QCOMPARE(contenu.contains(QDir::toNativeSeparators(m_fonction->CheminDonnees)), !sauvegarde);
