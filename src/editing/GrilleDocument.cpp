@@ -292,6 +292,39 @@ double GrilleDocument::sommeHT() const
     return montants::arrondi(somme);
 }
 
+void GrilleDocument::remplaceTextes(const QList<QStringList> &lignes)
+{
+    std::vector<LigneDocument> v;
+    v.reserve(size_t(lignes.size()));
+    for (const QStringList &cellules : lignes) {
+        const auto nombre = [&](int c) -> std::optional<double> {
+            const QString t = cellules.value(c).trimmed();
+            return t.isEmpty() ? std::nullopt : std::optional<double>(util::lectureSouple(t));
+        };
+        const auto entier = [&](int c) -> std::optional<int> {
+            const auto n = nombre(c);
+            return n ? std::optional<int>(int(std::lround(*n))) : std::nullopt;
+        };
+        LigneDocument l;
+        l.libelle = cellules.value(ColLibelle);
+        l.quantite = nombre(ColQuantite);
+        l.unite = cellules.value(ColUnite);
+        l.prix = nombre(ColPrix);
+        l.total = nombre(ColTotal);
+        if (m_situation) {
+            l.montantSituation = nombre(ColSituation);
+            l.barre = entier(ColBarre);
+            if (l.barre) {
+                l.avance = entier(ColAvance).value_or(0);
+                l.avanceDebut = entier(ColAvanceDebut).value_or(0);
+            }
+        }
+        v.push_back(l);
+    }
+    remplace(std::move(v));
+    emit lignesModifiees();
+}
+
 QList<QStringList> GrilleDocument::textes() const
 {
     QList<QStringList> t;

@@ -57,6 +57,9 @@ public:
     const std::vector<LigneDocument> &lignes() const { return m_lignes; }
     // Replaces every row at once (loading a document); an empty list gives one blank line.
     void remplace(std::vector<LigneDocument> lignes);
+    // Replaces every row by rows of cell texts as textes() gives them, without the heading row
+    // (a safety copy brought back): numbers read leniently, blank cells stay blank.
+    void remplaceTextes(const QList<QStringList> &lignes);
     // Replaces one row as it stands (commands that rewrite a line: assistant, percentage).
     void changeLigne(int row, const LigneDocument &ligne);
     // Resets to one blank line (with 0 progress on a progress invoice).

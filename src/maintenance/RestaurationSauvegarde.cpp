@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <sys/stat.h>
 
 using namespace archivezip;
@@ -30,10 +31,10 @@ bool estLien(zip_t *z, zip_uint64_t i)
     return systeme == ZIP_OPSYS_UNIX && ((attributs >> 16) & S_IFMT) == S_IFLNK;
 }
 
-bool extrait(zip_t *z, zip_uint64_t i, const QString &chemin, const QDateTime &modification, qint64 &fait, qint64 total,
-             const std::function<void(qint64, qint64)> &progression, QString *erreur)
+// Writes entry i into `sortie` (a plain file, or a QSaveFile that the caller commits).
+bool extrait(zip_t *z, zip_uint64_t i, QFileDevice &sortie, const QString &chemin, const QDateTime &modification, qint64 &fait,
+             qint64 total, const std::function<void(qint64, qint64)> &progression, QString *erreur)
 {
-    QFile sortie(chemin);
     if (!sortie.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         *erreur = echec(sortie.errorString(), chemin);
         return false;
@@ -60,8 +61,14 @@ bool extrait(zip_t *z, zip_uint64_t i, const QString &chemin, const QDateTime &m
     }
     if (modification.isValid())
         sortie.setFileTime(modification, QFileDevice::FileModificationTime);
-    sortie.close();
     return true;
+}
+
+bool extraitFichier(zip_t *z, zip_uint64_t i, const QString &chemin, const QDateTime &modification, qint64 &fait, qint64 total,
+                    const std::function<void(qint64, qint64)> &progression, QString *erreur)
+{
+    QFile sortie(chemin);
+    return extrait(z, i, sortie, chemin, modification, fait, total, progression, erreur);
 }
 
 } // namespace
@@ -125,6 +132,51 @@ std::optional<QList<EntreeSauvegarde>> RestaurationSauvegarde::liste(const QStri
     return entrees;
 }
 
+std::optional<int> RestaurationSauvegarde::extraitNommes(const QString &archive, const QString &dossierDonnees,
+                                                         const QString &nomFichier, QString *erreur)
+{
+    QString ignoree;
+    QString &raison = erreur ? *erreur : ignoree;
+    const std::optional<QList<EntreeSauvegarde>> entrees = liste(archive, &raison);
+    if (!entrees)
+        return std::nullopt;
+    QList<qsizetype> choisies;
+    for (qsizetype i = 0; i < entrees->size(); ++i) {
+        const EntreeSauvegarde &e = entrees->at(i);
+        if (e.dossier || e.nom.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1).compare(nomFichier, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!e.refus.isEmpty()) {
+            raison = echec(QStringLiteral("l'archive contient une entrée refusée, rien n'a été restauré : %1 (%2)").arg(e.nom, e.refus));
+            return std::nullopt;
+        }
+        choisies.append(i);
+    }
+    Zip z = ouvreLecture(archive, &raison);
+    if (!z)
+        return std::nullopt;
+    // Older backups protected their entries with the archive's name without its extension.
+    const QString nom = QFileInfo(archive).fileName();
+    zip_set_default_password(z.get(), nom.chopped(std::min<qsizetype>(4, nom.size())).toUtf8().constData());
+    const QString cible = QDir::cleanPath(QDir(dossierDonnees).absolutePath());
+    for (const qsizetype i : choisies) {
+        const EntreeSauvegarde &e = entrees->at(i);
+        const QString chemin = cible + QLatin1Char('/') + e.chemin;
+        if (!QDir().mkpath(QFileInfo(chemin).absolutePath())) {
+            raison = echec(QStringLiteral("le dossier ne peut pas être créé"), QFileInfo(chemin).absolutePath());
+            return std::nullopt;
+        }
+        QSaveFile sortie(chemin);
+        qint64 fait = 0;
+        if (!extrait(z.get(), zip_uint64_t(i), sortie, chemin, e.modification, fait, e.taille, {}, &raison))
+            return std::nullopt;
+        if (!sortie.commit()) {
+            raison = echec(sortie.errorString(), chemin);
+            return std::nullopt;
+        }
+    }
+    return int(choisies.size());
+}
+
 std::optional<BilanRestauration> RestaurationSauvegarde::execute(const QString &archive, const QString &dossierDonnees, QString *erreur)
 {
     QString ignoree;
@@ -161,7 +213,7 @@ std::optional<BilanRestauration> RestaurationSauvegarde::execute(const QString &
         const QString chemin = nouveau + QLatin1Char('/') + e.chemin;
         const bool ok = e.dossier ? QDir().mkpath(chemin)
                                   : (QDir().mkpath(QFileInfo(chemin).absolutePath())
-                                     && extrait(z.get(), zip_uint64_t(i), chemin, e.modification, fait, total, progression, &raison));
+                                     && extraitFichier(z.get(), zip_uint64_t(i), chemin, e.modification, fait, total, progression, &raison));
         if (!ok) {
             if (e.dossier)
                 raison = echec(QStringLiteral("le dossier ne peut pas être créé"), chemin);

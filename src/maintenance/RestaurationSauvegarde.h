@@ -43,5 +43,12 @@ public:
 
     std::function<void(qint64 fait, qint64 total)> progression;
 
+    // Extracts only the entries named nomFichier, wherever they were stored, under their stored
+    // path inside dossierDonnees (the header page of a backup). Every entry of that name is
+    // checked first, as a restore checks it; an existing file is replaced only once the new one
+    // is whole. The number of files extracted (0 when the archive holds none: nothing changed).
+    static std::optional<int> extraitNommes(const QString &archive, const QString &dossierDonnees, const QString &nomFichier,
+                                            QString *erreur);
+
     std::optional<BilanRestauration> execute(const QString &archive, const QString &dossierDonnees, QString *erreur);
 };

@@ -21,6 +21,8 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "maintenance/ui/UBackup.h"
+#include "maintenance/ui/UInfosSysteme.h"
+#include "maintenance/ui/UMaintenance.h"
 #include "output/UnitStyle.h"
 #include "output/ui/UConfigInit.h"
 #include "reminders/ClassAlerte.h"
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QComboBox>
 #include <QScreen>
@@ -243,12 +246,14 @@ QMenu *TFormMainORV::creeMenuAide()
     menu->addAction(QStringLiteral("Tutoriels Vidéos"), this, [this] { aide(aide::TutorielsVideos); });
     menu->addAction(QStringLiteral("Nouveautés"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/redir/new"))); });
     QAction *depannage = menu->addAction(QStringLiteral("Dépannages courants"), this, [this] {
-        if (m_session->ouvert())
+        if (m_session->ouvert()) {
             Messagerie::courante().information(QStringLiteral("Commencez par fermer le dossier courant pour éxecuter une opération de dépannage"));
+            return;
+        }
+        TFormInfosSysteme assistant(this);
+        assistant.exec();
     });
     depannage->setObjectName(QStringLiteral("ActionDepannages"));
-    // Without a dossier it would open the troubleshooting window, which is not built yet.
-    raisonInactif::attache(depannage, raisonInactif::VersionUlterieure);
     menu->setToolTipsVisible(true);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Assistance"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/AssistanceKMR"))); });
@@ -269,6 +274,14 @@ QMenu *TFormMainORV::creeMenuAide()
     return menu;
 }
 
+void TFormMainORV::ouvreMaintenance()
+{
+    TFormMaintenance ecran(this);
+    ecran.documentOuvert = [this]() -> TDocumentEdite * { return m_session->ouvert() ? m_document.get() : nullptr; };
+    ecran.exec();
+    majFermerSansEnregistrer();
+}
+
 void TFormMainORV::aide(aide::Sujet sujet)
 {
     fonction().aideEnLigne(sujet);
@@ -285,9 +298,6 @@ void TFormMainORV::etatDossier(bool ouvert)
     m_ruban->activePage(ouvert ? document : m_ruban->page(0));
     m_frameClient->setActif(ouvert);
     m_frameDocument->setRaisonSansEdition(ouvert ? raisonInactif::ChoisissezDocument : raisonInactif::OuvrezDossier);
-    // The troubleshooting window is not built yet: the command only says to close the dossier first.
-    if (QAction *depannage = findChild<QAction *>(QStringLiteral("ActionDepannages")))
-        depannage->setEnabled(ouvert);
 }
 
 void TFormMainORV::majFermerSansEnregistrer()
@@ -337,6 +347,12 @@ bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty())
         majFermerSansEnregistrer();
+    // Ctrl held on the help button opens the maintenance screen instead of the help menu.
+    if (event->type() == QEvent::MouseButtonPress && w->objectName() == QLatin1String("BtMenuAide")
+        && (static_cast<QMouseEvent *>(event)->modifiers() & Qt::ControlModifier)) {
+        ouvreMaintenance();
+        return true;
+    }
     // The wheel never changes a value by accident (drop-downs, dates): over such a control it
     // scrolls the work area, as it does over anything that has no use for it; lists and
     // tables scroll themselves.

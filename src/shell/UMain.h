@@ -126,6 +126,8 @@ private:
     // and the due check.
     void creeRappels();
     std::optional<ChoixDocument> dialogueTypeDocument();
+    // The maintenance screen (Ctrl + "Aide"), on the document being edited.
+    void ouvreMaintenance();
     void aide(aide::Sujet sujet);
     // The client directory and the name completer of the client header built on it.
     void creeRepertoireClients();
