@@ -343,16 +343,16 @@ void TFormMainORV::showEvent(QShowEvent *event)
 bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
+    // Ctrl held on the help button opens the maintenance screen instead of the help menu.
+    if (event->type() == QEvent::MouseButtonPress && w && w->objectName() == QLatin1String("BtMenuAide")
+        && qobject_cast<BoutonRuban *>(w) && (static_cast<QMouseEvent *>(event)->modifiers() & Qt::ControlModifier)) {
+        ouvreMaintenance();
+        return true;
+    }
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty())
         majFermerSansEnregistrer();
-    // Ctrl held on the help button opens the maintenance screen instead of the help menu.
-    if (event->type() == QEvent::MouseButtonPress && w->objectName() == QLatin1String("BtMenuAide")
-        && (static_cast<QMouseEvent *>(event)->modifiers() & Qt::ControlModifier)) {
-        ouvreMaintenance();
-        return true;
-    }
     // The wheel never changes a value by accident (drop-downs, dates): over such a control it
     // scrolls the work area, as it does over anything that has no use for it; lists and
     // tables scroll themselves.
