@@ -29,7 +29,7 @@ using Zip = std::unique_ptr<zip_t, FermeZip>;
 
 QString messageZip(zip_error_t *e)
 {
-    return erreurs::zip(zip_error_code_zip(e), zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0);
+    return erreurs::zip(e);
 }
 
 Zip ouvre(const QString &chemin, int options, QString *erreur)

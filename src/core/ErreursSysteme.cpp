@@ -89,4 +89,9 @@ QString zip(int code, int numeroSysteme)
     }
 }
 
+QString zip(const zip_error *erreur)
+{
+    return zip(zip_error_code_zip(erreur), zip_error_system_type(erreur) == ZIP_ET_SYS ? zip_error_code_system(erreur) : 0);
+}
+
 } // namespace erreurs

@@ -1,62 +1,18 @@
 #include "ArchiveZip.h"
 
+#include "core/ErreursSysteme.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace archivezip {
 
-namespace {
-QString texteSysteme(int e)
-{
-    switch (e) {
-    case ENOSPC:
-        return QStringLiteral("le disque est plein");
-    case EDQUOT:
-        return QStringLiteral("le quota du disque est atteint");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("accès refusé");
-    case ENOENT:
-        return QStringLiteral("fichier ou dossier introuvable");
-    case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
-    case EIO:
-        return QStringLiteral("erreur d'entrée-sortie du disque");
-    default:
-        return QString::fromLocal8Bit(std::strerror(e));
-    }
-}
-} // namespace
-
-QString texteErreur(zip_error_t *erreur)
-{
-    switch (zip_error_code_zip(erreur)) {
-    case ZIP_ER_CANCELLED:
-        return QStringLiteral("opération annulée");
-    case ZIP_ER_CRC:
-        return QStringLiteral("contrôle CRC faux : le contenu est abîmé");
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("ce n'est pas une archive ZIP");
-    case ZIP_ER_INCONS:
-    case ZIP_ER_COMPRESSED_DATA:
-        return QStringLiteral("l'archive est incohérente ou abîmée");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("mémoire insuffisante");
-    default:
-        break;
-    }
-    if (zip_error_system_type(erreur) == ZIP_ET_SYS && zip_error_code_system(erreur) != 0)
-        return texteSysteme(zip_error_code_system(erreur));
-    return QString::fromLocal8Bit(zip_error_strerror(erreur));
-}
-
 QString texteErreur(zip_t *z)
 {
-    return texteErreur(zip_get_error(z));
+    return erreurs::zip(zip_get_error(z));
 }
 
 Zip ouvreLecture(const QString &chemin, QString *erreur)
@@ -68,7 +24,7 @@ Zip ouvreLecture(const QString &chemin, QString *erreur)
         zip_error_init_with_code(&e, code);
         if (code == ZIP_ER_OPEN || code == ZIP_ER_READ)
             e.sys_err = errno;
-        *erreur = QStringLiteral("L'archive %1 ne peut pas être lue : %2").arg(QDir::toNativeSeparators(chemin), texteErreur(&e));
+        *erreur = QStringLiteral("L'archive %1 ne peut pas être lue : %2").arg(QDir::toNativeSeparators(chemin), erreurs::zip(&e));
         zip_error_fini(&e);
     }
     return Zip(z);
@@ -106,7 +62,7 @@ std::optional<Contenu> verifie(const QString &chemin, QString *erreur)
         qint64 total = 0;
         while (f && (lu = zip_fread(f, tampon.data(), zip_uint64_t(tampon.size()))) > 0)
             total += lu;
-        const QString raison = f ? texteErreur(zip_file_get_error(f)) : texteErreur(z.get());
+        const QString raison = f ? erreurs::zip(zip_file_get_error(f)) : texteErreur(z.get());
         if (f)
             zip_fclose(f);
         if (lu < 0) {

@@ -13,8 +13,7 @@ struct Ferme
 };
 using Zip = std::unique_ptr<zip_t, Ferme>;
 
-// The French reason of a libzip error, with the system's reason when there is one.
-QString texteErreur(zip_error_t *erreur);
+// The French reason of the archive's last error (erreurs::zip for an error structure).
 QString texteErreur(zip_t *z);
 
 // Opens an archive for reading, checking its structure.

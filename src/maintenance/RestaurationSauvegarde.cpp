@@ -1,6 +1,7 @@
 #include "RestaurationSauvegarde.h"
 
 #include "ArchiveZip.h"
+#include "core/ErreursSysteme.h"
 #include "SauvegardeDonnees.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ bool extrait(zip_t *z, zip_uint64_t i, QFileDevice &sortie, const QString &chemi
         if (progression)
             progression(fait, total);
     }
-    const QString raisonZip = texteErreur(zip_file_get_error(f));
+    const QString raisonZip = erreurs::zip(zip_file_get_error(f));
     zip_fclose(f);
     if (lu < 0 || !ecrit || !sortie.flush()) {
         *erreur = echec(lu < 0 ? raisonZip : sortie.errorString(), chemin);

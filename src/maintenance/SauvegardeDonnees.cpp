@@ -1,6 +1,7 @@
 #include "SauvegardeDonnees.h"
 
 #include "ArchiveZip.h"
+#include "core/ErreursSysteme.h"
 #include "core/AtomicFile.h"
 #include "core/FichierEnregistrements.h"
 
@@ -223,7 +224,7 @@ bool SauvegardeDonnees::ecrit(const QString &temporaire, const Inventaire &conte
     if (!z) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        *erreur = echec(texteErreur(&e), temporaire);
+        *erreur = echec(erreurs::zip(&e), temporaire);
         zip_error_fini(&e);
         return false;
     }

@@ -47,7 +47,7 @@ if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=20m tmpfs "$work/petit" 2>/dev
   before=$(sha1sum < "$work/petit/Nuit.KMR")
   if backup "$work/petit"; then fail "a backup on a full disk succeeded"; fi
   grep -q "Erreur lors de la sauvegarde" "$work/err" || fail "no error text: $(cat "$work/err")"
-  grep -q "disque est plein" "$work/err" || fail "the reason is not the full disk: $(cat "$work/err")"
+  grep -q "plus de place sur le disque" "$work/err" || fail "the reason is not the full disk: $(cat "$work/err")"
   [ "$(sha1sum < "$work/petit/Nuit.KMR")" = "$before" ] || fail "the previous archive changed on a full disk"
   [ "$(ls "$work/petit")" = "Nuit.KMR" ] || fail "files left on the full disk: $(ls "$work/petit")"
   echo "full disk: $(cat "$work/err")"

@@ -191,7 +191,7 @@ private slots:
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("cas");
         QTest::addColumn<QString>("attendu");
-        QTest::newRow("annulée") << "Lundi" << "annule" << "opération annulée";
+        QTest::newRow("annulée") << "Lundi" << "annule" << "l'opération a été annulée";
         QTest::newRow("fichier disparu en route") << "Lundi" << "disparu" << "Dossiers/Éléphant été.xml";
         QTest::newRow("nom d'espaces") << "   " << "" << "vide";
         QTest::newRow("nom avec chemin") << "../Lundi" << "" << "« / »";
