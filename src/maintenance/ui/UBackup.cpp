@@ -36,6 +36,22 @@ QLabel *texte(const QString &t, QWidget *parent)
     l->setWordWrap(true);
     return l;
 }
+
+// The layout of the steps before the last: what the step is about, what it asks, then its
+// buttons at the bottom, `gauche` (if any) on the left and `droite` on the right.
+void disposeEtape(QWidget *page, QLabel *titre, QLayout *milieu, QWidget *gauche, QWidget *droite)
+{
+    auto *bas = new QHBoxLayout;
+    if (gauche)
+        bas->addWidget(gauche);
+    bas->addStretch();
+    bas->addWidget(droite);
+    auto *v = new QVBoxLayout(page);
+    v->addWidget(titre);
+    v->addLayout(milieu);
+    v->addStretch();
+    v->addLayout(bas);
+}
 } // namespace
 
 std::function<QString(QWidget *, const QString &)> TFormBackup::choisisDossier = [](QWidget *parent, const QString &depart) {
@@ -91,14 +107,7 @@ QWidget *TFormBackup::pagePlace()
     auto *ligne = new QHBoxLayout;
     ligne->addWidget(m_emplacement, 1);
     ligne->addWidget(m_localiser);
-    auto *bas = new QHBoxLayout;
-    bas->addStretch();
-    bas->addWidget(m_continuer);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(titre);
-    v->addLayout(ligne);
-    v->addStretch();
-    v->addLayout(bas);
+    disposeEtape(page, titre, ligne, nullptr, m_continuer);
     return page;
 }
 
@@ -125,15 +134,7 @@ QWidget *TFormBackup::pageNom()
     ligne->addWidget(libelle);
     ligne->addWidget(m_nom, 1);
     ligne->addWidget(extension);
-    auto *bas = new QHBoxLayout;
-    bas->addWidget(m_retour);
-    bas->addStretch();
-    bas->addWidget(m_executer);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(titre);
-    v->addLayout(ligne);
-    v->addStretch();
-    v->addLayout(bas);
+    disposeEtape(page, titre, ligne, m_retour, m_executer);
     return page;
 }
 
@@ -148,15 +149,11 @@ QWidget *TFormBackup::pageExecution()
     m_annuler = new QPushButton(QStringLiteral("&Annuler"), page);
     nomme(m_annuler, QStringLiteral("BtnAnnuler"), QStringLiteral("Annuler"));
     connect(m_annuler, &QPushButton::clicked, this, &TFormBackup::BtnAnnulerClick);
-    auto *bas = new QHBoxLayout;
-    bas->addStretch();
-    bas->addWidget(m_annuler);
-    auto *v = new QVBoxLayout(page);
-    v->addWidget(texte(QStringLiteral("Étape 3 sur 3 : sauvegarde en cours, les données sont copiées puis relues."), page));
-    v->addWidget(m_barre);
-    v->addWidget(m_etat);
-    v->addStretch();
-    v->addLayout(bas);
+    auto *avancement = new QVBoxLayout;
+    avancement->addWidget(m_barre);
+    avancement->addWidget(m_etat);
+    disposeEtape(page, texte(QStringLiteral("Étape 3 sur 3 : sauvegarde en cours, les données sont copiées puis relues."), page),
+                 avancement, nullptr, m_annuler);
     return page;
 }
 

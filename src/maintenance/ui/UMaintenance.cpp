@@ -52,6 +52,8 @@ TFormMaintenance::TFormMaintenance(QWidget *parent)
     m_grille->setObjectName(QStringLiteral("GridBackup"));
     m_grille->setAccessibleName(QStringLiteral("Lignes de la copie de sécurité"));
     m_grille->setModel(m_modele);
+    // The numbers of the line table: quantity, price, total and the progress columns.
+    m_modele->setColonnesADroite({1, 3, 4, 5, 6, 7, 8});
     m_grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grille->setAlternatingRowColors(true);
     m_grille->verticalHeader()->setDefaultSectionSize(22);
@@ -107,6 +109,10 @@ bool TFormMaintenance::charge(const QString &chemin)
     m_modele->setTable(*table);
     for (int c = 0; c < table->largeurs.size(); ++c)
         m_grille->setColumnWidth(c, std::clamp(table->largeurs[c], 30, 600));
+    if (table->largeurs.isEmpty()) {
+        m_grille->resizeColumnToContents(0);
+        m_grille->setColumnWidth(0, std::min(m_grille->columnWidth(0), 450));
+    }
     const QString nom = QDir::toNativeSeparators(chemin);
     m_fichier->setText(nom);
     m_fichier->setAccessibleName(nom);
