@@ -219,7 +219,12 @@ void TFormMainORV::creeRuban()
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
     cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"),
         [this] { TFormBackup::lance(this, m_session->ouvert()); });
-    cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), nullptr);
+    cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), [this] {
+        if (m_session->ouvert())
+            Messagerie::courante().information(QStringLiteral("Commencez par fermer le dossier courant pour éxecuter une restauration"));
+        else
+            TFormInfosSysteme::restaureSauvegarde(this);
+    });
     cmd(sauvegarde, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("Btn_Aide"), QStringLiteral("Aide"), [this] { aide(aide::Sauvegarde); });
     GroupeRuban *cerfa = outils->ajouteGroupe(QStringLiteral("Attestation TVA Réduite"));
     cmd(cerfa, QStringLiteral("13947 Normale"), QStringLiteral("attestation"), QStringLiteral("CerfaNormale"), QStringLiteral("Attestation normale"), nullptr);

@@ -275,7 +275,15 @@ private slots:
         QVERIFY(QFile::remove(perdu));
         TFormInfosSysteme::choisisSauvegarde = [this](QWidget *, const QString &) { return cle() + QStringLiteral("/Complete.KMR"); };
         m_messages->choixTache = choix;
+        // A setting changed in this session, not yet written: the end after a restore keeps it.
+        m_fonction->reglages.Tva = 20;
+        QVERIFY(m_fonction->sauveReglages());
+        m_fonction->reglages.Tva = 7;
         depannage([](TFormInfosSysteme *w) { QTest::mouseClick(controle<QPushButton>(w, "Bt_RestaurerSauvegarde"), Qt::LeftButton); });
+        Reglages relus;
+        relus.charge(IniFile(m_fonction->cheminSettingsIni()), 0);
+        QCOMPARE(relus.Tva == 7, restauree);
+        m_fonction->reglages.Tva = 20;
         QVERIFY(m_messages->derniereTache.details.contains(QStringLiteral("Dossiers/") + dossiers.first()));
         QCOMPARE(contenuFichier(perdu), restauree ? contenu : QByteArray());
         QCOMPARE(m_terminaisons, restauree ? 1 : 0);
@@ -287,6 +295,19 @@ private slots:
         } else {
             ecris(perdu, contenu);
         }
+    }
+
+    void restaurationDuRuban()
+    {
+        // The ribbon's "Restaurer" runs the same restore: here the choice of archive is cancelled.
+        bool choix = false;
+        TFormInfosSysteme::choisisSauvegarde = [&](QWidget *, const QString &) {
+            choix = true;
+            return QString();
+        };
+        clic("btnRestaure");
+        QVERIFY(choix);
+        QCOMPARE(m_messages->messages, QStringList());
     }
 
     void restaurationRefusee()
@@ -344,6 +365,8 @@ private slots:
         m_fenetre->findChild<QAction *>(QStringLiteral("ActionDepannages"))->trigger();
         QCOMPARE(m_messages->messages.last(),
                  QStringLiteral("information: Commencez par fermer le dossier courant pour éxecuter une opération de dépannage"));
+        clic("btnRestaure");
+        QCOMPARE(m_messages->messages.last(), QStringLiteral("information: Commencez par fermer le dossier courant pour éxecuter une restauration"));
         GrilleDocument &grille = m_fenetre->document().GridDoc();
         grille.saisit(0, GrilleDocument::ColLibelle, QStringLiteral("Ligne tapée avant"));
         const QString copie = copieSecurite();

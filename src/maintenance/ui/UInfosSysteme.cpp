@@ -178,10 +178,10 @@ void TFormInfosSysteme::Bt_RestoreEnteteClick()
         configureEntreprise(this);
 }
 
-QString TFormInfosSysteme::choisitArchive()
+QString TFormInfosSysteme::choisitArchive(QWidget *parent)
 {
     const QString dernier = fonction().litReglage(QStringLiteral("Backup"), QStringLiteral("Path"));
-    const QString choisi = choisisSauvegarde(this, !dernier.isEmpty() && QFileInfo(dernier).isDir() ? dernier : QDir::homePath());
+    const QString choisi = choisisSauvegarde(parent, !dernier.isEmpty() && QFileInfo(dernier).isDir() ? dernier : QDir::homePath());
     return !choisi.isEmpty() && QFileInfo(choisi).isFile() ? choisi : QString();
 }
 
@@ -190,7 +190,7 @@ void TFormInfosSysteme::BT_EnteteDepuisSauvegardeClick()
     Messagerie &m = Messagerie::courante();
     if (!m.confirmationOuiNon(QStringLiteral("Confirmez la restauration d'une page d'entête depuis une de vos sauvegardes ?")))
         return;
-    const QString archive = choisitArchive();
+    const QString archive = choisitArchive(this);
     if (archive.isEmpty())
         return;
     QString erreur;
@@ -263,16 +263,21 @@ bool TFormInfosSysteme::confirmeRestauration(const QString &archive)
 
 void TFormInfosSysteme::Bt_RestaurerSauvegardeClick()
 {
+    restaureSauvegarde(this);
+}
+
+void TFormInfosSysteme::restaureSauvegarde(QWidget *parent)
+{
     Messagerie &m = Messagerie::courante();
     if (fonction().modeReseau()) {
         m.information(QStringLiteral("la restauration n'est possible que sur le serveur !"));
         return;
     }
-    const QString archive = choisitArchive();
+    const QString archive = choisitArchive(parent);
     if (archive.isEmpty() || !confirmeRestauration(archive))
         return;
 
-    QProgressDialog avancement(QStringLiteral("Restauration en cours..."), QString(), 0, 100, this);
+    QProgressDialog avancement(QStringLiteral("Restauration en cours..."), QString(), 0, 100, parent);
     avancement.setObjectName(QStringLiteral("ProgressRestauration"));
     avancement.setWindowTitle(QStringLiteral("Restaurer une sauvegarde"));
     avancement.setWindowModality(Qt::WindowModal);
@@ -297,7 +302,12 @@ void TFormInfosSysteme::Bt_RestaurerSauvegardeClick()
     QString t = QStringLiteral("Sauvegarde restaurée : %1 fichier(s), %2.").arg(bilan->fichiers).arg(taille(bilan->octets));
     if (!bilan->ancien.isEmpty())
         t += QStringLiteral("\nLes données précédentes sont conservées dans %1.").arg(QDir::toNativeSeparators(bilan->ancien));
-    // Lists the program keeps in memory (post-it, traces, catalogue) belong to the former data.
+    // Lists the program keeps in memory (post-it, traces, catalogue) belong to the former data:
+    // the program ends without writing them. The settings file is not part of a restore, so
+    // the settings of this session are kept first.
+    QString erreurReglages;
+    if (!fonction().sauveReglages(&erreurReglages))
+        t += QStringLiteral("\n\n") + erreurReglages;
     m.information(t + QStringLiteral("\n\nLe programme va se terminer. Vous devrez le relancer"));
     termine();
 }

@@ -35,6 +35,11 @@ public:
     void Bt_ReindexerClick();
     void Bt_RestaurerSauvegardeClick();
 
+    // The restore of a whole backup (also the main window's "Restaurer"): the archive chosen,
+    // what it holds shown and confirmed, the restore, then the end of the program. Refused in
+    // network mode.
+    static void restaureSauvegarde(QWidget *parent);
+
     static QString messageHorsLigne();
 
 protected:
@@ -43,6 +48,6 @@ protected:
 
 private:
     QPushButton *bouton(const QString &nom, const QString &texte, void (TFormInfosSysteme::*action)());
-    QString choisitArchive();
-    bool confirmeRestauration(const QString &archive);
+    static QString choisitArchive(QWidget *parent);
+    static bool confirmeRestauration(const QString &archive);
 };

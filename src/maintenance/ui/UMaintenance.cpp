@@ -109,6 +109,12 @@ bool TFormMaintenance::charge(const QString &chemin)
     m_modele->setTable(*table);
     for (int c = 0; c < table->largeurs.size(); ++c)
         m_grille->setColumnWidth(c, std::clamp(table->largeurs[c], 30, 600));
+    // Amounts are never cut: their columns take at least the width of their longest cell.
+    for (int c = 1; c < m_modele->columnCount(); ++c) {
+        const int largeur = m_grille->columnWidth(c);
+        m_grille->resizeColumnToContents(c);
+        m_grille->setColumnWidth(c, std::max(largeur, m_grille->columnWidth(c)));
+    }
     if (table->largeurs.isEmpty()) {
         m_grille->resizeColumnToContents(0);
         m_grille->setColumnWidth(0, std::min(m_grille->columnWidth(0), 450));
