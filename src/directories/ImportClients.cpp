@@ -3,7 +3,6 @@
 #include "CarteVisite.h"
 #include "ChampsFiche.h"
 #include "RepertoireClients.h"
-#include "core/FichierEnregistrements.h"
 #include "core/LectureCsv.h"
 #include "core/Utilitaires.h"
 

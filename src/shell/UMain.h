@@ -19,6 +19,7 @@ class TFrameListeDocument;
 class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
+class TFormSelection;
 class TFormSelectiondossier;
 class TFormFichierClient;
 class ModeleNomsClients;
@@ -78,6 +79,8 @@ public:
     void BT_SupprimerDocumentClick();
     void BT_envoyerClick(int tag);
     void btn_MessageClick();
+    void btn_CatalogueClick();
+    TFormSelection *fenetreSelection() const { return m_winSelection; }
     void btn_ClientClick();
     void BtnFournisseursClick();
     TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
@@ -125,6 +128,7 @@ private:
     TFrameDocument *m_frameDocument = nullptr;
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
+    TFormSelection *m_winSelection = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
     TFormFichierClient *m_repertoireClients = nullptr;
     ModeleNomsClients *m_nomsClients = nullptr;

@@ -5,6 +5,8 @@
 #include "TestEnv.h"
 
 #include "browse/IndexDossiers.h"
+#include "catalogue/ui/UCatalogue.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Ruban.h"
@@ -23,6 +25,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 class TestFenetrePrincipale : public QObject
 {
@@ -219,6 +223,39 @@ private slots:
         QCOMPARE(m_fenetre->frameListe()->nombreDocuments(), 4);
         m_fenetre->frameListe()->setDeplie(true);
         capture(QStringLiteral("2-situation-derivee"));
+    }
+
+    // "Catalogue des prix" opens the catalogue (the template's starter one); a rubric added
+    // there reaches the selection window, which the editor's button opens on this dossier.
+    void catalogueEtSelection()
+    {
+        QTreeWidgetItem *catalogue = m_fenetre->fenetreSelection()->arbre()->topLevelItem(0);
+        const int rubriques = catalogue->childCount();
+        QVERIFY(rubriques >= 3);
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TFormCatalogue *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QCOMPARE(f->arbre()->topLevelItemCount(), f->catalogue().titres().rubriques().size());
+            f->catalogue().titres().ajoute(QStringLiteral("Nouvelle rubrique"));
+            QVERIFY(f->catalogue().sauve());
+            f->accept();
+        });
+        clic("btn_Catalogue");
+        QCOMPARE(catalogue->childCount(), rubriques + 1);
+        QCOMPARE(catalogue->child(rubriques)->text(0), QStringLiteral("Nouvelle rubrique"));
+
+        bool devisOffert = false;
+        QTimer::singleShot(0, [&devisOffert] {
+            auto *f = qobject_cast<TFormSelection *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            for (int i = 0; i < f->arbre()->topLevelItemCount(); ++i)
+                devisOffert |= f->arbre()->topLevelItem(i)->text(0).startsWith(QStringLiteral("Devis du : "));
+            f->reject();
+        });
+        auto *bouton = m_fenetre->frameDocument()->findChild<QToolButton *>(QStringLiteral("BtSelection"));
+        QVERIFY(bouton && bouton->isEnabled());
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QVERIFY(devisOffert);
     }
 
     void supprimeUnDocumentPuisQuitte()

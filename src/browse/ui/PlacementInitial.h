@@ -1,8 +1,3 @@
 #pragma once
-#include <QSize>
-
-class QWidget;
-
-// Restores the placement of a window that keeps its size; one never placed yet (its size
-// never saved) opens at the size given rather than at the placement helper's small default.
-void restaurePlacementInitial(QWidget *fenetre, QSize taille);
+// The initial placement of the list windows now lives with the placement helper.
+#include "core/ui/Placement.h"

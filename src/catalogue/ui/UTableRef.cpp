@@ -379,7 +379,8 @@ void TFormTabRef::descendre()
 void TFormTabRef::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        restaurePlacement(this, true);
+        // A window never placed yet opens at the size its constructor gave it.
+        restaurePlacementInitial(this, size());
         retourNavigation();
     }
     QDialog::showEvent(event);

@@ -1,5 +1,6 @@
 #include "Placement.h"
 
+#include "core/PlacementFenetre.h"
 #include "core/UDmFonction.h"
 
 #include <QApplication>
@@ -75,4 +76,13 @@ void sauvePlacement(const QWidget *fenetre, bool avecTaille)
     // and an outer size restored as a client size would grow the window at every start.
     const placement::EtatFenetre etat{fenetre->isMaximized(), origineClient(fenetre), fenetre->size()};
     TDMFonction::instance().sauvePlacement(fenetre->objectName(), etat, avecTaille);
+}
+
+void restaurePlacementInitial(QWidget *fenetre, QSize taille)
+{
+    const bool connue = TDMFonction::existe()
+        && !TDMFonction::instance().litReglage(placement::section, fenetre->objectName() + QStringLiteral("Width")).isEmpty();
+    if (!connue)
+        fenetre->resize(taille);
+    restaurePlacement(fenetre, connue);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 
 class QWidget;
 
@@ -6,3 +7,6 @@ class QWidget;
 // hidden or destroyed. The keys are named by the window's objectName (its component name).
 void restaurePlacement(QWidget *fenetre, bool avecTaille);
 void sauvePlacement(const QWidget *fenetre, bool avecTaille);
+// The same for a window shown with its size: one never placed yet takes `taille` (its
+// placement is then kept as for any other).
+void restaurePlacementInitial(QWidget *fenetre, QSize taille);

@@ -1,6 +1,7 @@
 #include "UFrameDocument.h"
 
 #include "DelegatesGrille.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "core/Formats.h"
 #include "core/Messagerie.h"
 #include "core/Reglages.h"
@@ -193,6 +194,8 @@ QWidget *TFrameDocument::creeColonneCommandes()
             t->setEnabled(false);
         if (t->objectName() == QStringLiteral("BtSupprimeLignes"))
             m_btSupprimer = t;
+        if (t->objectName() == QStringLiteral("BtSelection"))
+            m_btSelection = t;
     }
     v->addStretch();
     QToolButton *aide = bouton(QStringLiteral("BtAide"), QStringLiteral("aide"), QStringLiteral("Aide"), w);
@@ -204,6 +207,7 @@ QWidget *TFrameDocument::creeColonneCommandes()
     connect(w->findChild<QToolButton *>(QStringLiteral("BtMonte")), &QToolButton::clicked, this, [this] { deplace(-1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtDescend")), &QToolButton::clicked, this, [this] { deplace(1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtPourcentage")), &QToolButton::clicked, this, &TFrameDocument::pourcentageLignes);
+    connect(m_btSelection, &QToolButton::clicked, this, [this] { ouvreSelection(false); });
     return w;
 }
 
@@ -496,8 +500,11 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         menu.addAction(code)->setData(code);
     menu.addSeparator();
     QAction *catalogue = menu.addAction(QStringLiteral("Catalogue"));
-    catalogue->setEnabled(false); // the line selection window comes with the catalogues
+    catalogue->setObjectName(QStringLiteral("ActionCatalogue"));
+    catalogue->setEnabled(m_selection);
     const QAction *choisi = menu.exec(m_grille->viewport()->mapToGlobal(pos));
+    if (choisi == catalogue)
+        ouvreSelection(true);
     if (!choisi || choisi == catalogue)
         return;
     const QString refus = m_doc.appliqueStyle(rangCourant(), choisi->data().toString());
@@ -505,6 +512,28 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         Messagerie::courante().information(refus);
     else
         emit celluleModifiee();
+}
+
+void TFrameDocument::setFenetreSelection(TFormSelection *fenetre)
+{
+    m_selection = fenetre;
+    m_commandesEdition << m_btSelection;
+    m_btSelection->setEnabled(m_doc.edition());
+    connect(fenetre, &TFormSelection::ligneCouranteChangee, this, [this](int rang) {
+        m_grille->setCurrentIndex(m_doc.GridDoc().index(rang, GrilleDocument::ColLibelle));
+    });
+    connect(fenetre, &TFormSelection::lignesInserees, this, &TFrameDocument::celluleModifiee);
+}
+
+void TFrameDocument::ouvreSelection(bool centre)
+{
+    if (!m_selection || !m_doc.edition())
+        return;
+    termineSaisie();
+    m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_selection->ouvre(rangCourant(), centre);
+    m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grille->setFocus();
 }
 
 QString TFrameDocument::premiereCondition()
