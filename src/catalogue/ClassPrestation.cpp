@@ -69,14 +69,14 @@ bool TPrestation::rubriqueOccupee(qint32 rubrique) const
 qint32 TPrestation::idSuivant() const
 {
     qint32 plusGrand = 0;
-    QSet<qint32> pris;
-    for (const Prestation &p : prestations()) {
-        pris.insert(p.id);
+    for (const Prestation &p : prestations())
         if (p.id < Prestation::IdReserve)
             plusGrand = std::max(plusGrand, p.id);
-    }
     if (plusGrand + 1 < Prestation::IdReserve)
         return plusGrand + 1;
+    QSet<qint32> pris;
+    for (const Prestation &p : prestations())
+        pris.insert(p.id);
     qint32 id = 1;
     while (pris.contains(id))
         ++id;
