@@ -190,6 +190,7 @@ ResultatRecherche Recherche::resultat(const TableSnapshot &table, std::array<Col
             }
         }
         r.table.lignes.append(cellules);
+        r.fichiers.append(ligne[Col::Fichier]);
         // Summed whether or not the column is shown: the total is the total of the rows.
         r.totalTTC += valeur(ligne[Col::TotalTTC]);
     }

@@ -188,7 +188,7 @@ void TFormMainORV::creeRuban()
             Messagerie::courante().erreur(QStringLiteral("Erreur lors de l'appel de la calculatrice !!!"));
         }
     });
-    cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
+    cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), [this] { Btn_RecherchesClick(); });
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), nullptr);
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), nullptr);
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
@@ -250,7 +250,7 @@ void TFormMainORV::aide(int numero)
 
 void TFormMainORV::etatDossier(bool ouvert)
 {
-    for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau"})
+    for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau", "Btn_Recherches"})
         m_ruban->activeCommande(QLatin1String(nom), !ouvert);
     for (const char *nom : {"BT_Dossier_Fermer", "Bt_Sauver", "BT_Balance"})
         m_ruban->activeCommande(QLatin1String(nom), ouvert);

@@ -2,6 +2,7 @@
 #include "output/UGenerateurEtat.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class TFrameListeDocument;
 class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
+class TFormRecherche;
 class TFormSelectiondossier;
 
 // The main window: the command ribbon above the document list, the client header and the
@@ -74,6 +76,12 @@ public:
     void BT_SupprimerDocumentClick();
     void BT_envoyerClick(int tag);
     void btn_MessageClick();
+    // Shows the search window (made at the first use, gone when the user closes it).
+    void Btn_RecherchesClick();
+    TFormRecherche *fenetreRecherche() const;
+    // Opens a dossier chosen in the search result. A dossier already open is closed first,
+    // as the user answers: saved, not saved, or kept (then nothing is opened).
+    void ouvreDossierRecherche(const QString &fichier);
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: welcome and VAT question on a first run.
@@ -114,6 +122,7 @@ private:
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
+    QPointer<TFormRecherche> m_recherche;
     TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;

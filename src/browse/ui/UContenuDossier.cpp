@@ -29,7 +29,7 @@ TFormContenuDossier::TFormContenuDossier(QWidget *parent)
     m_modele->setColonnesADroite(aDroite);
     m_modele->setTable(contenudossier::tableVide());
     // A right click closes the window, as a click beside the list does.
-    m_grille = creeGrille(this, QStringLiteral("GridContenu"), QStringLiteral("Documents du dossier"), m_modele, m_modele->table(), false, this);
+    m_grille = creeGrille(this, QStringLiteral("GridContenu"), QStringLiteral("Documents du dossier"), m_modele, m_modele->table().largeurs, false, this);
 
     m_resume->setObjectName(QStringLiteral("LbResume"));
     m_resume->setForegroundRole(QPalette::PlaceholderText);
@@ -60,7 +60,7 @@ bool TFormContenuDossier::remplit(const QString &chemin, const QString &client)
 void TFormContenuDossier::remplit(const TableSnapshot &table, const QString &client)
 {
     m_modele->setTable(table);
-    ajusteLargeurs(m_grille, table);
+    ajusteLargeurs(m_grille, table.largeurs);
     setWindowTitle(contenudossier::titre(client));
     const qsizetype n = table.lignes.size();
     m_resume->setText(n == 0 ? QStringLiteral("Aucun document") : n == 1 ? QStringLiteral("1 document") : QStringLiteral("%1 documents").arg(n));

@@ -30,7 +30,7 @@ TFormArchive::TFormArchive(IndexDossiers &index, QWidget *parent)
     setMinimumSize(380, 240);
 
     m_modele->setTable(ArchivesDossiers::table({}));
-    m_grille = creeGrille(this, QStringLiteral("GridUnzip"), QStringLiteral("Dossiers archivés"), m_vue, m_modele->table(), true, this);
+    m_grille = creeGrille(this, QStringLiteral("GridUnzip"), QStringLiteral("Dossiers archivés"), m_vue, m_modele->table().largeurs, true, this);
 
     const auto bouton = [this](const QString &legende, const QString &nom, const QString &icone, const QString &note) {
         auto *b = new QPushButton(icones::icone(icone), legende, this);
@@ -73,7 +73,7 @@ void TFormArchive::remplit()
     QString erreur;
     m_liste = m_archives.liste(&erreur);
     m_modele->setTable(ArchivesDossiers::table(m_liste));
-    ajusteLargeurs(m_grille, m_modele->table());
+    ajusteLargeurs(m_grille, m_modele->table().largeurs);
     m_grille->clearSelection();
     if (!erreur.isEmpty())
         Messagerie::courante().avertissement(erreur);
