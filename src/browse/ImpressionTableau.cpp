@@ -52,6 +52,55 @@ struct Gabarit
     }
 };
 
+// Each column as wide as its widest text. When the page is too narrow for them, the widest
+// text columns give up room first, down to one common width (their texts end with "…"), so
+// that short columns such as dates stay whole and the amounts keep their room; unless the
+// amounts alone are too wide: then every column is narrowed alike.
+QList<double> largeursColonnes(const TableSnapshot &table, const QSet<int> &aDroite, const QFontMetricsF &entetes,
+                               const QFontMetricsF &cellules, double marge, double page)
+{
+    QList<double> voulues;
+    QList<double> textes;
+    double fixes = 0;
+    for (int c = 0; c < table.entetes.size(); ++c) {
+        double w = entetes.horizontalAdvance(table.entetes[c]);
+        for (const QStringList &ligne : table.lignes)
+            w = std::max(w, cellules.horizontalAdvance(ligne.value(c)));
+        w += 2 * marge + 1;
+        voulues << w;
+        if (aDroite.contains(c))
+            fixes += w;
+        else
+            textes << w;
+    }
+    double total = fixes;
+    for (double w : std::as_const(textes))
+        total += w;
+    if (total <= page)
+        return voulues;
+    if (fixes >= page || textes.isEmpty()) {
+        for (double &w : voulues)
+            w *= page / total;
+        return voulues;
+    }
+    // The common width of the widest text columns that fills the page exactly.
+    std::sort(textes.begin(), textes.end());
+    double reste = page - fixes;
+    double plafond = 0;
+    for (qsizetype i = 0; i < textes.size(); ++i) {
+        const double parColonne = reste / double(textes.size() - i);
+        if (textes[i] >= parColonne) {
+            plafond = parColonne;
+            break;
+        }
+        reste -= textes[i];
+    }
+    for (int c = 0; c < voulues.size(); ++c)
+        if (!aDroite.contains(c))
+            voulues[c] = std::min(voulues[c], plafond);
+    return voulues;
+}
+
 } // namespace
 
 MiseEnPageTableau::MiseEnPageTableau()
@@ -129,13 +178,7 @@ int ImpressionTableau::imprime(QPagedPaintDevice &device, const QDateTime &momen
     g.titre = m.titre.trimmed().isEmpty() ? 0 : QFontMetricsF(m.policeTitre, &device).height() * 1.6;
     g.pied = (m.dateHeure || m.numerosPages) ? cellules.height() + 3 * pointsParMm : 0;
     g.marge = pointsParMm;
-    // Columns as wide on paper as on the screen (96 pixels an inch), narrowed to the page.
-    double pixels = 0;
-    for (int c = 0; c < m_table.entetes.size(); ++c)
-        pixels += std::max(1, m_table.largeurs.value(c, 80));
-    const double echelle = pixels > 0 ? std::min(device.logicalDpiX() / 96.0, g.largeur / pixels) : 1;
-    for (int c = 0; c < m_table.entetes.size(); ++c)
-        g.colonnes << std::max(1, m_table.largeurs.value(c, 80)) * echelle;
+    g.colonnes = largeursColonnes(m_table, m_aDroite, entetes, cellules, g.marge, g.largeur);
 
     const int nombreLignes = int(m_table.lignes.size());
     int pages = 1;

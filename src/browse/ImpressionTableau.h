@@ -23,7 +23,7 @@ struct MiseEnPageTableau
     double margeDroite = 12;
     double margeBas = 12;
     double espacement = 1;      // millimetres above and below the text of each row
-    bool paysage = false;
+    bool paysage = true;        // the eleven columns of a search need the width of a landscape page
 
     MiseEnPageTableau();
     bool operator==(const MiseEnPageTableau &) const = default;
@@ -34,9 +34,9 @@ struct MiseEnPageTableau
 };
 
 // Prints a table of texts as a grid: the title, then the header row at the top of every page,
-// the rows, and the foot of each page. Columns keep the proportions of their widths in pixels,
-// narrowed together when the page is too narrow for them; a text too long for its cell ends
-// with "…".
+// the rows, and the foot of each page. Each column is as wide as its widest text; on a page
+// too narrow for them all, the widest text columns are narrowed (a text too long for its cell
+// ends with "…") and the amounts keep their room.
 class ImpressionTableau
 {
 public:

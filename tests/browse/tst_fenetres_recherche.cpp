@@ -92,6 +92,14 @@ void montre(TFormRecherche &r)
     QTRY_VERIFY_WITH_TIMEOUT(r.tablePrete(), 20000);
 }
 
+// The window shown, its default search run: every invoice.
+TFormResultatStat *afficheLesFactures(TFormRecherche &r)
+{
+    montre(r);
+    QTest::mouseClick(bouton(&r, "Btn_Resultats"), Qt::LeftButton);
+    return r.resultat();
+}
+
 QStringList textesListe(QListWidget *l)
 {
     QStringList t;
@@ -527,9 +535,7 @@ private slots:
         EnvFenetres env(false);
         ecrisDossiers(env.dossiers());
         TFormRecherche r;
-        montre(r);
-        QTest::mouseClick(bouton(&r, "Btn_Resultats"), Qt::LeftButton);
-        TFormResultatStat *res = r.resultat();
+        TFormResultatStat *res = afficheLesFactures(r);
         QVERIFY(QTest::qWaitForWindowExposed(res));
         const int c = int(res->modele()->resultat().table.entetes.indexOf(colonne));
         QVERIFY(c >= 0);
@@ -556,9 +562,7 @@ private slots:
         EnvFenetres env(false);
         ecrisDossiers(env.dossiers());
         TFormRecherche r;
-        montre(r);
-        QTest::mouseClick(bouton(&r, "Btn_Resultats"), Qt::LeftButton);
-        TFormResultatStat *res = r.resultat();
+        TFormResultatStat *res = afficheLesFactures(r);
         QHeaderView *h = res->grille()->horizontalHeader();
         const int client = 1, ttc = 9, numero = 4;
         h->moveSection(h->visualIndex(ttc), 0);
@@ -594,14 +598,12 @@ private slots:
         EnvFenetres env(false);
         ecrisDossiers(env.dossiers());
         TFormRecherche r;
-        montre(r);
-        QTest::mouseClick(bouton(&r, "Btn_Resultats"), Qt::LeftButton);
-        TFormResultatStat *res = r.resultat();
+        TFormResultatStat *res = afficheLesFactures(r);
 
         const auto reglage = quandOuvert<TFormMiseEnPageGrille>([&](TFormMiseEnPageGrille *d) {
             QLineEdit *titre = d->findChild<QLineEdit *>(QStringLiteral("EdTitre"));
             titre->setText(QStringLiteral("Factures de l'année"));
-            d->findChild<QRadioButton *>(QStringLiteral("RbPaysage"))->click();
+            d->findChild<QRadioButton *>(QStringLiteral("RbPortrait"))->click();
             d->choisitPolice = [](const QFont &, const QString &) { return std::optional<QFont>(QFont(QStringLiteral("DejaVu Sans"), 11)); };
             QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BtPoliceTableau")), Qt::LeftButton);
             d->findChild<QCheckBox *>(QStringLiteral("CbEnregistrer"))->setChecked(true);
@@ -619,7 +621,7 @@ private slots:
             QVERIFY(a->isMaximized());
             QCOMPARE(a->nombrePages(), 1);
             QVERIFY(!a->findChild<QPushButton *>(QStringLiteral("BtSuivant"))->isEnabled());
-            QCOMPARE(a->imprimante().pageLayout().orientation(), QPageLayout::Landscape);
+            QCOMPARE(a->imprimante().pageLayout().orientation(), QPageLayout::Portrait);
             a->choisitImprimante = [&](QPrinter &p) {
                 p.setOutputFormat(QPrinter::PdfFormat);
                 p.setOutputFileName(pdf);
@@ -634,7 +636,7 @@ private slots:
         QVERIFY(p.waitForFinished(20000));
         const QString texte = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(texte.contains(QStringLiteral("Factures de l'année")), qPrintable(texte));
-        QVERIFY(texte.contains(QStringLiteral("DURAND Éric")));
+        QVERIFY(texte.contains(QStringLiteral("3 600,00 €")));
     }
 
     // "Recherches et stats" shows the window without blocking the main window, only while
@@ -644,15 +646,18 @@ private slots:
     {
         QTest::addColumn<int>("dejaOuvert");  // -1: no dossier open; else the answer given
         QTest::addColumn<QString>("attendu"); // the dossier open at the end
-        QTest::newRow("aucun dossier ouvert") << -1 << QStringLiteral("Émile");
-        QTest::newRow("enregistrer et fermer") << 0 << QStringLiteral("Émile");
-        QTest::newRow("fermer sans enregistrer") << 1 << QStringLiteral("Émile");
-        QTest::newRow("annuler") << 2 << QStringLiteral("albert");
+        QTest::addColumn<bool>("clavier");    // Enter on the row rather than a double click
+        QTest::newRow("aucun dossier ouvert") << -1 << QStringLiteral("Émile") << false;
+        QTest::newRow("Entrée") << -1 << QStringLiteral("Émile") << true;
+        QTest::newRow("enregistrer et fermer") << 0 << QStringLiteral("Émile") << false;
+        QTest::newRow("fermer sans enregistrer") << 1 << QStringLiteral("Émile") << false;
+        QTest::newRow("annuler") << 2 << QStringLiteral("albert") << false;
     }
     void ouvertureDepuisLeResultat()
     {
         QFETCH(int, dejaOuvert);
         QFETCH(QString, attendu);
+        QFETCH(bool, clavier);
         EnvFenetres env(false);
         ecrisDossiers(env.dossiers());
         env.indexe();
@@ -676,7 +681,12 @@ private slots:
         for (int i = 0; i < res->modele()->rowCount(); ++i)
             if (res->modele()->texte(i, 4) == QLatin1String("F9"))
                 ligne = i;
-        doubleClicCellule(res->grille(), ligne, 1);
+        if (clavier) {
+            res->grille()->setCurrentIndex(res->modele()->index(ligne, 0));
+            QTest::keyClick(res->grille(), Qt::Key_Return);
+        } else {
+            doubleClicCellule(res->grille(), ligne, 1);
+        }
         QVERIFY(principale.session().ouvert());
         QCOMPARE(principale.session().nom(), attendu);
         QCOMPARE(env.messagerie.messages.filter(QStringLiteral("tache: ")),

@@ -57,7 +57,6 @@ TableSnapshot table(int lignes)
 {
     TableSnapshot t;
     t.entetes = {QStringLiteral("Client"), QStringLiteral("Date"), QStringLiteral("Mnt TTC")};
-    t.largeurs = {150, 70, 90};
     for (int i = 1; i <= lignes; ++i)
         t.lignes << QStringList{QStringLiteral("Client%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("15/04/2024"),
                                 i % 2 ? QStringLiteral("5,00 €") : QStringLiteral("12 345,67 €")};
@@ -121,15 +120,17 @@ private slots:
         QVERIFY(std::is_sorted(vus.begin(), vus.end()));
     }
 
-    // Amounts end on one line down the page, texts start on one; a text too long for its
-    // column is cut with "…"; the foot and the title go when unwanted.
+    // Amounts end on one line down the page, texts start on one; on a page too narrow, the
+    // longest text is cut with "…"; the foot and the title go when unwanted.
     void alignementsEtOptions()
     {
         TestHome home;
         const QString pdf = home.path() + QStringLiteral("/grille.pdf");
         TableSnapshot t = table(4);
-        t.lignes[3][0] = QStringLiteral("Établissements Durand-Lefèvre et fils, maçonnerie générale");
+        t.lignes[3][0] = QStringLiteral("Établissements Durand-Lefèvre et fils, maçonnerie générale, couverture, zinguerie, "
+                                        "plâtrerie, isolation et peinture intérieure et extérieure");
         MiseEnPageTableau m;
+        m.paysage = false;
         m.titre.clear();
         m.dateHeure = false;
         m.numerosPages = false;
@@ -151,6 +152,9 @@ private slots:
         for (double x : std::as_const(debutsClients))
             QVERIFY(qAbs(x - debutsClients.first()) < 0.5);
         QVERIFY(coupe);
+        // The amounts and the short texts keep their room: only the long name gives some up.
+        QCOMPARE(std::count_if(w.begin(), w.end(), [](const Mot &m) { return m.texte == QStringLiteral("345,67"); }), 2);
+        QCOMPARE(std::count_if(w.begin(), w.end(), [](const Mot &m) { return m.texte == QStringLiteral("15/04/2024"); }), 4);
         const QString texte = pages(pdf).join(QString());
         QVERIFY(!texte.contains(QStringLiteral("Page")));
         QVERIFY(!texte.contains(QStringLiteral("Imprimé")));
@@ -181,7 +185,7 @@ private slots:
         m.margeGauche = 12.5;
         m.margeBas = 0;
         m.espacement = 0.7;
-        m.paysage = true;
+        m.paysage = false;
         IniFile ini(chemin);
         m.ecris(ini);
         QVERIFY(ini.save());
@@ -194,7 +198,7 @@ private slots:
         abime.removeKey(QStringLiteral("ImpressionGrille"), QStringLiteral("Paysage"));
         const MiseEnPageTableau d = MiseEnPageTableau::lis(abime);
         QCOMPARE(d.margeHaut, MiseEnPageTableau().margeHaut);
-        QCOMPARE(d.paysage, false);
+        QCOMPARE(d.paysage, MiseEnPageTableau().paysage);
         QCOMPARE(d.margeGauche, 12.5);
         QLocale::setDefault(QLocale::c());
         qputenv("LC_ALL", "C.UTF-8");
@@ -211,7 +215,8 @@ private slots:
                                               "\t\t0#00\t0\n"
                                               "Zoé\t01/01/2000\t-1#00\t12\n");
         QTest::newRow("France") << int(Formats::Choix::France) << QString(modele).replace(QLatin1Char('#'), QLatin1Char(','));
-        QTest::newRow("système C") << int(Formats::Choix::Systeme) << QString(modele).replace(QLatin1Char('#'), QLatin1Char('.'));
+        // The system's formats: "." under C, "," under fr_FR.
+        QTest::newRow("système") << int(Formats::Choix::Systeme) << QString(modele).replace(QLatin1Char('#'), QLocale::system().decimalPoint());
     }
     void texteTabule()
     {

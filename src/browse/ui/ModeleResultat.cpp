@@ -182,12 +182,11 @@ TableTypee ModeleResultat::tableAffichee(const QList<int> &colonnes) const
     return t;
 }
 
-TableSnapshot ModeleResultat::textesAffiches(const QList<int> &colonnes, const QList<int> &largeurs) const
+TableSnapshot ModeleResultat::textesAffiches(const QList<int> &colonnes) const
 {
     TableSnapshot t;
     for (int c : colonnes)
         t.entetes << m_resultat.table.entetes.value(c);
-    t.largeurs = largeurs;
     t.lignes.reserve(rowCount());
     for (int vue = 0; vue < rowCount(); ++vue) {
         QStringList cellules;

@@ -40,9 +40,9 @@ public:
 
     // The rows in the order shown, with the given columns in that order (the header's
     // order after the user moved columns): typed cells for the spreadsheet and the clipboard,
-    // or the texts shown for the print, with the widths given.
+    // or the texts shown for the print.
     TableTypee tableAffichee(const QList<int> &colonnes) const;
-    TableSnapshot textesAffiches(const QList<int> &colonnes, const QList<int> &largeurs) const;
+    TableSnapshot textesAffiches(const QList<int> &colonnes) const;
 
 private:
     bool estMonnaie(int colonne) const;

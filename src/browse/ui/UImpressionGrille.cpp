@@ -1,6 +1,7 @@
 #include "UImpressionGrille.h"
 
 #include "PlacementInitial.h"
+#include "core/ui/BoutonsOkAnnuler.h"
 #include "core/ui/Icones.h"
 #include "core/ui/Legendes.h"
 #include "core/ui/Placement.h"
@@ -232,19 +233,7 @@ TFormMiseEnPageGrille::TFormMiseEnPageGrille(const MiseEnPageTableau &m, QWidget
     m_enregistrer->setObjectName(QStringLiteral("CbEnregistrer"));
     m_enregistrer->setAccessibleName(sansMnemonique(m_enregistrer->text()));
 
-    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *ok = boutons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setAccessibleName(QStringLiteral("OK"));
-    ok->setIcon(icones::icone(QStringLiteral("valider")));
-    QPushButton *annuler = boutons->button(QDialogButtonBox::Cancel);
-    annuler->setText(QStringLiteral("Annuler"));
-    annuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    annuler->setAccessibleName(QStringLiteral("Annuler"));
-    annuler->setIcon(icones::icone(QStringLiteral("annuler")));
-    connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *boutons = boutonsOkAnnuler(this);
 
     auto *v = new QVBoxLayout(this);
     v->addWidget(general);

@@ -91,8 +91,8 @@ TFormRecherche::TFormRecherche(QWidget *parent)
     v->addWidget(m_criteres);
     v->addLayout(bas);
 
-    setMinimumSize(760, 560);
-    resize(860, 640);
+    setMinimumSize(760, 540);
+    resize(860, 590);
 }
 
 TFormRecherche::~TFormRecherche()
@@ -234,7 +234,7 @@ void TFormRecherche::showEvent(QShowEvent *event)
         return;
     }
     TFormTabRef::showEvent(event);
-    restaurePlacementInitial(this, QSize(860, 640));
+    restaurePlacementInitial(this, QSize(860, 590));
     QString erreur;
     if (!m_recherches.charge(fonction().CheminDatas + RecherchesSauvees::nomFichier(), &erreur))
         Messagerie::courante().erreur(erreur);

@@ -157,14 +157,11 @@ void TFormResultatStat::btn_ArchiveClick()
 void TFormResultatStat::Btn_DesarchiverClick()
 {
     const QList<int> colonnes = colonnesAffichees();
-    QList<int> largeurs;
     QSet<int> aDroite;
-    for (int i = 0; i < colonnes.size(); ++i) {
-        largeurs << m_grille->columnWidth(colonnes[i]);
+    for (int i = 0; i < colonnes.size(); ++i)
         if (m_modele->aDroite(colonnes[i]))
             aDroite.insert(i);
-    }
-    const ImpressionTableau impression(m_modele->textesAffiches(colonnes, largeurs), aDroite, m_miseEnPage);
+    const ImpressionTableau impression(m_modele->textesAffiches(colonnes), aDroite, m_miseEnPage);
     TFormApercuGrille apercu(impression, m_miseEnPage, this);
     apercu.exec();
 }
@@ -187,7 +184,7 @@ void TFormResultatStat::AdvGlowButton1Click()
 void TFormResultatStat::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        restaurePlacementInitial(this, QSize(1040, 520));
+        restaurePlacementInitial(this, QSize(1320, 540));
     QDialog::showEvent(event);
 }
 

@@ -2,7 +2,7 @@
 #include "core/ui/Placement.h"
 
 #include "ChampValeurUnite.h"
-#include "core/ui/Icones.h"
+#include "core/ui/BoutonsOkAnnuler.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,20 +26,7 @@ TFormSaisieValeur::TFormSaisieValeur(QWidget *parent)
     m_champ->setFont(grand);
     m_legende->setBuddy(m_champ);
 
-    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *ok = boutons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setAccessibleName(QStringLiteral("OK"));
-    ok->setIcon(icones::icone(QStringLiteral("valider")));
-    ok->setDefault(true);
-    QPushButton *annuler = boutons->button(QDialogButtonBox::Cancel);
-    annuler->setText(QStringLiteral("Annuler"));
-    annuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    annuler->setIcon(icones::icone(QStringLiteral("annuler")));
-    annuler->setAccessibleName(QStringLiteral("Annuler"));
-    connect(boutons, &QDialogButtonBox::accepted, this, &TFormSaisieValeur::accept);
-    connect(boutons, &QDialogButtonBox::rejected, this, &TFormSaisieValeur::reject);
+    QDialogButtonBox *boutons = boutonsOkAnnuler(this);
 
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(14, 12, 14, 12);
