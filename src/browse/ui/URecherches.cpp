@@ -161,11 +161,6 @@ void TFormRecherche::editer()
     boutonValider()->setDefault(true);
 }
 
-void TFormRecherche::supprimer()
-{
-    TFormTabRef::supprimer();
-}
-
 void TFormRecherche::valider()
 {
     const int ligne = ligneMemorisee();
@@ -214,8 +209,8 @@ void TFormRecherche::annuler()
 
 void TFormRecherche::quandFerme()
 {
+    // The list was written at each change: a file that could not be read stays as it was.
     attendsLecture();
-    sauveListe();
     if (m_ecriture.valid()) {
         const QString erreur = m_ecriture.get();
         if (!erreur.isEmpty())
@@ -229,11 +224,9 @@ void TFormRecherche::quandFerme()
 
 void TFormRecherche::showEvent(QShowEvent *event)
 {
-    if (event->spontaneous()) {
-        TFormTabRef::showEvent(event);
-        return;
-    }
     TFormTabRef::showEvent(event);
+    if (event->spontaneous())
+        return;
     restaurePlacementInitial(this, QSize(860, 590));
     QString erreur;
     if (!m_recherches.charge(fonction().CheminDatas + RecherchesSauvees::nomFichier(), &erreur))

@@ -38,7 +38,6 @@ public:
 public slots:
     void ajouter() override;
     void editer() override;
-    void supprimer() override;
     void valider() override;
     void annuler() override;
 
