@@ -481,6 +481,23 @@ private slots:
         QCOMPARE(r.frameCriteres()->currentIndex(), 1);
     }
 
+    // A saved-search file that cannot be read is told and left as it is when the window closes.
+    void listeIlisibleGardee()
+    {
+        EnvFenetres env(false);
+        const QString chemin = env.fonction().CheminDatas + RecherchesSauvees::nomFichier();
+        const QByteArray abime("OrdivalTable\t1\nH\tListe\nR\tMa recherche\n");
+        QVERIFY(ecritFichier(chemin, abime));
+        TFormRecherche r;
+        montre(r);
+        QCOMPARE(env.messagerie.messages.size(), 1);
+        QVERIFY(env.messagerie.messages[0].startsWith(QStringLiteral("erreur: ")));
+        QTest::mouseClick(r.boutonFermer(), Qt::LeftButton);
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), abime);
+    }
+
     // A large folder is read on a thread: the bar shows the reading while the window goes
     // on answering, "Afficher" waits for the table.
     void progressionPendantLaLecture()
