@@ -1,5 +1,6 @@
 #include "RecherchesSauvees.h"
 
+#include "core/TexteVirgules.h"
 
 #include <QFile>
 #include <QLocale>
@@ -161,47 +162,10 @@ CriteresRecherche RecherchesSauvees::depuisLigne(const QStringList &l)
 
 QString RecherchesSauvees::texteVirgules(const QStringList &items)
 {
-    QStringList q;
-    for (QString item : items)
-        q << QLatin1Char('"') + item.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-    return q.join(QLatin1Char(','));
+    return virgules::texte(items);
 }
 
 QStringList RecherchesSauvees::listeVirgules(const QString &texte)
 {
-    QStringList items;
-    const auto blanc = [](QChar c) { return c.unicode() <= ' '; };
-    qsizetype i = 0;
-    const qsizetype n = texte.size();
-    while (i < n && blanc(texte[i]))
-        ++i;
-    while (i < n) {
-        QString item;
-        if (texte[i] == QLatin1Char('"')) {
-            for (++i; i < n; ++i) {
-                if (texte[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && texte[i + 1] == QLatin1Char('"'))
-                        ++i;
-                    else
-                        break;
-                }
-                item += texte[i];
-            }
-            ++i; // closing quote
-        } else {
-            while (i < n && texte[i] != QLatin1Char(',') && !blanc(texte[i]))
-                item += texte[i++];
-        }
-        items << item;
-        while (i < n && blanc(texte[i]))
-            ++i;
-        if (i < n && texte[i] == QLatin1Char(',')) {
-            ++i;
-            while (i < n && blanc(texte[i]))
-                ++i;
-            if (i == n)
-                items << QString(); // a trailing comma ends with an empty item
-        }
-    }
-    return items;
+    return virgules::liste(texte);
 }

@@ -41,8 +41,7 @@ public:
     static QStringList versLigne(const CriteresRecherche &criteres);
     static CriteresRecherche depuisLigne(const QStringList &ligne);
 
-    // Comma text: each item in double quotes (quotes inside doubled), separated by commas.
-    // Reading also takes unquoted items, ended by a comma or a blank.
+    // The lists of columns are kept as comma text (core/TexteVirgules.h).
     static QString texteVirgules(const QStringList &items);
     static QStringList listeVirgules(const QString &texte);
 

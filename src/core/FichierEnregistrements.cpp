@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,16 @@ QString decode(const char *octets, int taille)
         r.append(QChar(b >= 0x80 && b < 0xA0 ? kPlage80[b - 0x80] : char16_t(b)));
     }
     return r;
+}
+
+QString decodeTexte(const QByteArray &octets)
+{
+    QByteArrayView v(octets);
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texte = utf8.decode(v);
+    return utf8.hasError() ? decode(v.constData(), int(v.size())) : texte;
 }
 } // namespace cp1252
 

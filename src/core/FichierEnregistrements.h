@@ -16,6 +16,9 @@ namespace cp1252 {
 QByteArray encode(const QString &texte);
 QString decode(const char *octets, int taille);
 inline QString decode(const QByteArray &octets) { return decode(octets.constData(), int(octets.size())); }
+// A text file that older releases wrote in Windows-1252 and that may since have been saved in
+// UTF-8 by another program: UTF-8 (without its byte-order mark) when the bytes are valid UTF-8.
+QString decodeTexte(const QByteArray &octets);
 } // namespace cp1252
 
 // Dates of the record files: days since 30/12/1899, the fraction being the time of day (local).

@@ -209,6 +209,18 @@ int nombreCaracteres(const QString &texte, QChar caractere)
     return int(texte.count(caractere));
 }
 
+QString cleTri(const QString &texte)
+{
+    const QString decompose = texte.normalized(QString::NormalizationForm_D);
+    QString cle;
+    cle.reserve(decompose.size());
+    for (const QChar c : decompose) {
+        if (!c.isMark())
+            cle += c;
+    }
+    return cle.toCaseFolded();
+}
+
 namespace {
 // Ctrl+C, Ctrl+V, Ctrl+X and backspace as the key characters they type.
 bool toucheEdition(QChar t)

@@ -56,6 +56,10 @@ bool adresseMailValide(const QString &adresse);
 
 int nombreCaracteres(const QString &texte, QChar caractere);
 
+// The key by which lists of names sort and match: accents dropped, case folded ("Éric" and
+// "eric" give the same key).
+QString cleTri(const QString &texte);
+
 // Key filters of the numeric fields: the key to let through (the decimal one becomes the
 // current decimal separator), or nothing when the key is refused with a beep.
 std::optional<QChar> filtreToucheDecimale(QChar touche);

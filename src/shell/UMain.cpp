@@ -88,6 +88,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     v->addWidget(defilement, 1);
     setCentralWidget(centre);
 
+    creeRepertoireClients();
     m_info = new TFormAfficherInfo(this);
     m_saisieValeur = new TFormSaisieValeur(this);
     m_frameDocument->demandeValeur = [this](const QString &legende, const QString &unite, double valeur) {
@@ -180,8 +181,8 @@ void TFormMainORV::creeRuban()
 
     PageRuban *outils = m_ruban->ajoutePage(QStringLiteral("Outils"), QStringLiteral("PageOutils"));
     GroupeRuban *o = outils->ajouteGroupe(QStringLiteral("Outils"));
-    cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), nullptr);
-    cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), nullptr);
+    cmd(o, QStringLiteral("Répertoire clients"), QStringLiteral("clients"), QStringLiteral("btn_Client"), QStringLiteral("Répertoire des clients"), [this] { btn_ClientClick(); });
+    cmd(o, QStringLiteral("Répertoire fournisseurs"), QStringLiteral("fournisseurs"), QStringLiteral("BtnFournisseurs"), QStringLiteral("Répertoire des fournisseurs"), [this] { BtnFournisseursClick(); });
     cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"), [] {
         if (!util::lanceCalculatrice()) {
             Messagerie::courante().bip();

@@ -1,4 +1,5 @@
 #pragma once
+#include "directories/RepertoireClients.h"
 #include "output/UGenerateurEtat.h"
 
 #include <QMainWindow>
@@ -21,6 +22,9 @@ class TFormAfficherInfo;
 class TFormSaisieValeur;
 class TFormRecherche;
 class TFormSelectiondossier;
+class TFormFichierClient;
+class ModeleNomsClients;
+class QCompleter;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -82,6 +86,10 @@ public:
     // Opens a dossier chosen in the search result. A dossier already open is closed first,
     // as the user answers: saved, not saved, or kept (then nothing is opened).
     void ouvreDossierRecherche(const QString &fichier);
+    void btn_ClientClick();
+    void BtnFournisseursClick();
+    TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
+    QCompleter *completeurClients() const { return m_completeurClients; }
     // Opens a dossier file of the dossier folder (what the selection window hands over).
     void ouvreDossier(const QString &fichier, bool copie);
     // The first activation: welcome and VAT question on a first run.
@@ -107,6 +115,10 @@ private:
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
     void aide(int numero);
+    // The client directory and the name completer of the client header built on it.
+    void creeRepertoireClients();
+    void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);
+    void majNomsClients();
     // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
     void ecritPdf(const QString &chemin = {});
 
@@ -123,6 +135,9 @@ private:
     TFormSaisieValeur *m_saisieValeur = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
     QPointer<TFormRecherche> m_recherche;
+    TFormFichierClient *m_repertoireClients = nullptr;
+    ModeleNomsClients *m_nomsClients = nullptr;
+    QCompleter *m_completeurClients = nullptr;
     TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;

@@ -1,5 +1,7 @@
 #include "ModeleTableTexte.h"
 
+#include "core/Utilitaires.h"
+
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
@@ -154,14 +156,7 @@ QString ModeleTableTexte::cleTexte(const QString &texte)
 {
     // "Éric" sorts with "eric": accents and case only decide between otherwise equal texts,
     // which the stable sort leaves in their order.
-    const QString decompose = texte.normalized(QString::NormalizationForm_D);
-    QString cle;
-    cle.reserve(decompose.size());
-    for (const QChar c : decompose) {
-        if (!c.isMark())
-            cle += c;
-    }
-    return cle.toCaseFolded();
+    return util::cleTri(texte);
 }
 
 const ModeleTableTexte::Cles &ModeleTableTexte::cles(int colonne) const

@@ -76,6 +76,7 @@ public:
     int ligneVue(int ligneSource) const;
     // The table's rows in the order shown.
     QList<QStringList> lignesDansLOrdre() const;
+    const ModeleTableTexte &source() const { return *m_source; }
 
 protected:
     bool lessThan(const QModelIndex &gauche, const QModelIndex &droite) const override;

@@ -1,5 +1,6 @@
 #include "UExport.h"
 
+#include "ModeleTableTexte.h"
 #include "PlacementInitial.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
@@ -15,6 +16,29 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+bool exporteListe(const QString &question, const ProxyTriTexte &liste,
+                  const std::function<QString(const QString &dossier)> &choisitFichier)
+{
+    if (!Messagerie::courante().confirmationOuiNon(question))
+        return false;
+    const QString exports = TDMFonction::instance().CheminExports;
+    QDir().mkpath(exports);
+    QString chemin = choisitFichier ? choisitFichier(exports) : QString();
+    if (chemin.isEmpty())
+        return false;
+    if (!chemin.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        chemin += QStringLiteral(".xlsx");
+    TableSnapshot table = liste.source().table();
+    table.lignes = liste.lignesDansLOrdre();
+    QString erreur;
+    if (!ExportTableur::ecrit(chemin, ExportTableur::depuisSnapshot(table), {}, &erreur)) {
+        Messagerie::courante().erreur(erreur);
+        return false;
+    }
+    util::ouvreDocument(chemin);
+    return true;
+}
 
 TFormExport::TFormExport(const TableTypee &table, QWidget *parent)
     : QDialog(parent)

@@ -9,6 +9,15 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+class ProxyTriTexte;
+
+// The "&Tableur" command of the list windows: asks `question` (Yes/No), lets the user choose
+// the file in the exports folder, writes the list there as it is shown (in the order of its
+// last sort) and opens it in the spreadsheet program. False when the user gave up or the
+// writing failed (its message shown).
+bool exporteListe(const QString &question, const ProxyTriTexte &liste,
+                  const std::function<QString(const QString &dossier)> &choisitFichier);
+
 // Writes a prepared table (the balance, the price catalogue) as a spreadsheet file and opens
 // it if asked. A filler prepares the table, shows the window modally and answers 1 when the
 // window closed with OK, 2 otherwise.

@@ -193,7 +193,6 @@ void TFormRecherche::valider()
     TFormTabRef::valider();
     // The search just kept is shown again, selected.
     selectionneLigne(gardee);
-    clicListe(gardee);
     m_afficher->setDefault(true);
     sauveListe();
 }
@@ -237,9 +236,6 @@ void TFormRecherche::showEvent(QShowEvent *event)
     m_criteres->afficheCriteres(m_avantEdition);
     m_criteres->setCurrentIndex(0);
     m_afficher->setDefault(true);
-    // Not the list: its focus would show its first search in place of the criteria above
-    // ("Afficher" is disabled until the table is read).
-    m_criteres->setFocus(Qt::OtherFocusReason);
     actualiseTable();
 }
 

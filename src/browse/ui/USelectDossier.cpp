@@ -3,8 +3,8 @@
 #include "ModeleTableTexte.h"
 #include "PlacementInitial.h"
 #include "UContenuDossier.h"
+#include "UExport.h"
 #include "UUnArchives.h"
-#include "browse/ExportTableur.h"
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "core/ui/Icones.h"
@@ -309,23 +309,7 @@ void TFormSelectiondossier::Btn_DesarchiverClick()
 
 void TFormSelectiondossier::BtExportClick()
 {
-    if (!Messagerie::courante().confirmationOuiNon(QStringLiteral("Confirmez la copie de la liste des dossiers vers un tableur")))
-        return;
-    QDir().mkpath(fonction().CheminExports);
-    QString chemin = choisitFichierExport ? choisitFichierExport(fonction().CheminExports) : QString();
-    if (chemin.isEmpty())
-        return;
-    if (!chemin.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        chemin += QStringLiteral(".xlsx");
-    // The list as shown: in the order of the last sort.
-    TableSnapshot table = m_index.table();
-    table.lignes = m_vue->lignesDansLOrdre();
-    QString erreur;
-    if (!ExportTableur::ecrit(chemin, ExportTableur::depuisSnapshot(table), {}, &erreur)) {
-        Messagerie::courante().erreur(erreur);
-        return;
-    }
-    util::ouvreDocument(chemin);
+    exporteListe(QStringLiteral("Confirmez la copie de la liste des dossiers vers un tableur"), *m_vue, choisitFichierExport);
 }
 
 void TFormSelectiondossier::Bt_DetailClick()

@@ -176,12 +176,15 @@ void TFormTabRef::setColonnes(const QStringList &titres)
 void TFormTabRef::setModele(QAbstractItemModel *modele)
 {
     m_liste->setModel(modele);
-    connect(m_liste->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &courant) {
-        if (!enEdition() && courant.isValid())
-            clicListe(courant.row());
+    // A row is shown when it is selected (a click, the arrow keys), not when the list merely
+    // makes its first row current, unselected, as it takes the focus.
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int ligne = ligneCourante();
+        if (!enEdition() && ligne >= 0)
+            clicListe(ligne);
         majBoutons();
     });
-    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFormTabRef::majBoutons);
+    connect(m_liste->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormTabRef::majBoutons);
     connect(modele, &QAbstractItemModel::rowsInserted, this, &TFormTabRef::majBoutons, Qt::UniqueConnection);
     connect(modele, &QAbstractItemModel::rowsRemoved, this, &TFormTabRef::majBoutons, Qt::UniqueConnection);
     connect(modele, &QAbstractItemModel::rowsMoved, this, &TFormTabRef::majBoutons, Qt::UniqueConnection);

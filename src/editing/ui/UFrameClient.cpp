@@ -65,7 +65,6 @@ TFrameclient::TFrameclient(Reglages &reglages, QWidget *parent)
     repertoire->setIcon(icones::icone(QStringLiteral("clients")));
     repertoire->setToolTip(QStringLiteral("Synchroniser avec le fichier clients"));
     repertoire->setAccessibleName(repertoire->toolTip());
-    repertoire->setEnabled(false); // the client directory comes later
     auto *geo = new QToolButton(this);
     geo->setObjectName(QStringLiteral("BtGeolocaliser"));
     geo->setText(QStringLiteral("Géolocaliser"));
@@ -131,6 +130,7 @@ TFrameclient::TFrameclient(Reglages &reglages, QWidget *parent)
         majResume();
         emit modifie();
     });
+    connect(repertoire, &QToolButton::clicked, this, &TFrameclient::repertoireDemande);
     connect(geo, &QToolButton::clicked, this, [this] { util::rechercheCarte(m_adr1->text(), m_cp->text(), m_commune->text()); });
     efface();
     setActif(false);
@@ -232,6 +232,11 @@ void TFrameclient::efface()
 QString TFrameclient::nom() const
 {
     return m_nom->text();
+}
+
+void TFrameclient::setCompleteurNom(QCompleter *completeur)
+{
+    m_nom->setCompleter(completeur);
 }
 
 void TFrameclient::focusCivilite()

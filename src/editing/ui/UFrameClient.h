@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QCompleter;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -27,9 +28,13 @@ public:
     bool deplie() const { return m_deplie; }
     QString nom() const;
     void focusCivilite();
+    // Proposes names as the user types one (the client directory's); the frame does not own it.
+    void setCompleteurNom(QCompleter *completeur);
 
 signals:
     void modifie();
+    // "Synchroniser avec le fichier clients": the client directory is asked for.
+    void repertoireDemande();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
