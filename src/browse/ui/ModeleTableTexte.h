@@ -94,6 +94,15 @@ void prepareGrille(QTableView *grille, const QList<int> &largeurs, bool triable)
 // room than their width gives them (the widths were set for a smaller font); never narrows
 // one, never shows a hidden one.
 void ajusteLargeurs(QTableView *grille, const QList<int> &largeurs);
+// The same with the widths of a table of texts.
+inline void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable)
+{
+    prepareGrille(grille, table.largeurs, triable);
+}
+inline void ajusteLargeurs(QTableView *grille, const TableSnapshot &table)
+{
+    ajusteLargeurs(grille, table.largeurs);
+}
 // A grid of that name over the model, prepared so; a sortable one starts in the model's
 // order. Mouse presses on its cells reach the filter given (right clicks of the windows).
 QTableView *creeGrille(QWidget *parent, const QString &nom, const QString &nomAccessible, QAbstractItemModel *modele,

@@ -60,7 +60,7 @@ bool TFormContenuDossier::remplit(const QString &chemin, const QString &client)
 void TFormContenuDossier::remplit(const TableSnapshot &table, const QString &client)
 {
     m_modele->setTable(table);
-    ajusteLargeurs(m_grille, table.largeurs);
+    ajusteLargeurs(m_grille, table);
     setWindowTitle(contenudossier::titre(client));
     const qsizetype n = table.lignes.size();
     m_resume->setText(n == 0 ? QStringLiteral("Aucun document") : n == 1 ? QStringLiteral("1 document") : QStringLiteral("%1 documents").arg(n));

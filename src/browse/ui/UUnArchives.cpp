@@ -73,7 +73,7 @@ void TFormArchive::remplit()
     QString erreur;
     m_liste = m_archives.liste(&erreur);
     m_modele->setTable(ArchivesDossiers::table(m_liste));
-    ajusteLargeurs(m_grille, m_modele->table().largeurs);
+    ajusteLargeurs(m_grille, m_modele->table());
     m_grille->clearSelection();
     if (!erreur.isEmpty())
         Messagerie::courante().avertissement(erreur);
