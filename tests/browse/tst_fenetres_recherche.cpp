@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 namespace {
@@ -570,6 +571,20 @@ private slots:
             const int m = int(res->modele()->resultat().table.entetes.indexOf(QString::fromLatin1(titre)));
             QCOMPARE(res->modele()->index(0, m).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
         }
+    }
+
+    // Shown the first time, both windows lie whole on the screen (the result window is
+    // wider than a small one).
+    void premiereFoisDansLEcran()
+    {
+        EnvFenetres env(false);
+        ecrisDossiers(env.dossiers());
+        TFormRecherche r;
+        TFormResultatStat *res = afficheLesFactures(r);
+        QVERIFY(QTest::qWaitForWindowExposed(res));
+        const QRect libre = res->screen()->availableGeometry();
+        QVERIFY(libre.contains(res->frameGeometry()));
+        QVERIFY(libre.contains(r.frameGeometry()));
     }
 
     // The list leaves as the user sees it: columns in the order he moved them to, rows in the
