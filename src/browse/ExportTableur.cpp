@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -24,6 +25,37 @@ QByteArray texteCellule(const QString &texte)
 {
     return texte.left(32767).toUtf8();
 }
+
+// The writer prints its numbers with the C library, in the locale of the thread: under a
+// French one "1234,56" would stand in the file, which spreadsheets read as 1234. The C
+// locale holds for this thread while the workbook is written.
+class NombresC
+{
+public:
+    NombresC()
+    {
+        // The other categories stay those of the program (file names in UTF-8).
+        const locale_t programme = duplocale(LC_GLOBAL_LOCALE);
+        m_c = programme ? newlocale(LC_NUMERIC_MASK, "C", programme) : locale_t(nullptr);
+        if (!m_c && programme)
+            freelocale(programme);
+        if (m_c)
+            m_avant = uselocale(m_c);
+    }
+    ~NombresC()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_avant);
+        freelocale(m_c);
+    }
+    NombresC(const NombresC &) = delete;
+    NombresC &operator=(const NombresC &) = delete;
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_avant = LC_GLOBAL_LOCALE;
+};
 
 class Classeur
 {
@@ -88,6 +120,7 @@ public:
     }
 
 private:
+    NombresC m_nombresC; // first made, last undone: the whole file is written under it
     lxw_workbook *m_classeur = nullptr;
     lxw_worksheet *m_feuille = nullptr;
     lxw_format *m_nombre = nullptr;
