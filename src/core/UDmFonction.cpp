@@ -254,14 +254,19 @@ QString TDMFonction::texteQuantite(const QString &unite, double quantite) const
     return util::texteQuantite(unite, quantite, UnitesQuantite);
 }
 
-void TDMFonction::aideEnLigne(int numero) const
+void TDMFonction::aideEnLigne(aide::Sujet sujet) const
 {
-    aideEnLigne(numero, util::connecte());
+    aideEnLigne(sujet, util::connecte());
 }
 
 void TDMFonction::aideEnLigne(int numero, bool connecte) const
 {
-    if (!connecte) {
+    const QString page = CheminDocs + aide::nomPage(numero);
+    if (QFileInfo::exists(page)) {
+        util::ouvreDocument(page);
+        return;
+    }
+    if (!connecte || siteweb::adresse().isEmpty()) {
         const QString locale = CheminDocs + QStringLiteral("DocORV.pdf");
         if (QFileInfo::exists(locale))
             util::ouvreDocument(locale);
@@ -269,9 +274,9 @@ void TDMFonction::aideEnLigne(int numero, bool connecte) const
             Messagerie::courante().avertissement(QStringLiteral("Pas de connexion Internet et documentation locale non trouvée"));
         return;
     }
-    const QString page = siteweb::pageAide(numero);
-    if (!page.isEmpty())
-        util::ouvreAdresseWeb(page);
+    const QString enLigne = siteweb::pageAide(numero);
+    if (!enLigne.isEmpty())
+        util::ouvreAdresseWeb(enLigne);
 }
 
 placement::Memorise TDMFonction::litPlacement(const QString &prefixe) const

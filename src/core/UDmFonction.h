@@ -1,4 +1,5 @@
 #pragma once
+#include "Aide.h"
 #include "PlacementFenetre.h"
 #include "Reglages.h"
 #include "Utilitaires.h"
@@ -107,9 +108,10 @@ public:
 
     QString texteQuantite(const QString &unite, double quantite) const;
 
-    // Online help: the help page of the number on the maker's site when connected, the local
-    // documentation "DocORV.pdf" otherwise.
-    void aideEnLigne(int numero) const;
+    // Help: the page of the topic shipped in CheminDocs, which always matches this version and
+    // opens at once, online or not; without one, the help page of the number on the maker's
+    // site when connected, else the local documentation "DocORV.pdf".
+    void aideEnLigne(aide::Sujet sujet) const;
     void aideEnLigne(int numero, bool connecte) const;
 
     enum class DossierSpecial { DonneesApplication, Documents, DocumentsPublics };

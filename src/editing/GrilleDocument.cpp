@@ -189,7 +189,8 @@ bool GrilleDocument::saisit(int row, int colonne, const QString &texte)
     case ColPrix: {
         const std::optional<double> v = lectureSaisie(texte);
         if (!v) {
-            emit saisieRefusee({});
+            emit saisieRefusee({}, entetes().at(colonne) + QStringLiteral(" : saisissez un nombre, par exemple ")
+                                       + util::texteGeneral(colonne == ColQuantite ? 12.5 : 18.5));
             return false;
         }
         (colonne == ColQuantite ? l.quantite : l.prix) = texte.trimmed().isEmpty() ? std::nullopt : v;
@@ -202,11 +203,11 @@ bool GrilleDocument::saisit(int row, int colonne, const QString &texte)
         const std::optional<double> v = lectureSaisie(texte);
         const int debut = l.avanceDebut.value_or(0);
         if (!v || *v != std::floor(*v)) {
-            emit saisieRefusee({});
+            emit saisieRefusee({}, QStringLiteral("Avancement : saisissez un pourcentage entier, par exemple 50"));
             return false;
         }
         if (*v < debut || *v > 100) {
-            emit saisieRefusee(QStringLiteral("impossible l'avancement doit être supérieur %1 % et inférieur ou égale à 100.").arg(debut));
+            emit saisieRefusee(QStringLiteral("impossible l'avancement doit être supérieur %1 % et inférieur ou égale à 100.").arg(debut), {});
             return false;
         }
         l.avance = int(*v);

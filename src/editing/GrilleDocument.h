@@ -77,8 +77,9 @@ public:
     LigneDocument ligneVide() const;
 
 signals:
-    // The entry was refused: beep, and show the warning when it is not empty.
-    void saisieRefusee(const QString &avertissement);
+    // The entry was refused: beep, and show the warning when it is not empty; otherwise the
+    // explanation, a short line for the status area ("Quantité : saisissez un nombre ...").
+    void saisieRefusee(const QString &avertissement, const QString &explication);
     // Numbers of the lines changed: the totals must be recomputed.
     void lignesModifiees();
 

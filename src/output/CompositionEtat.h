@@ -96,6 +96,7 @@ private:
     int m_debutCorps = 374;
     double m_decalageEntete = 6;
     bool m_enteteVisible = true;
+    bool m_reportEnHaut = false;   // the page being started opens with a carried-forward line
     double m_cumul = 0;
     double m_sousTotal = 0;
     int m_compteurTitre = 0;

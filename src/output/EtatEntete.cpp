@@ -91,6 +91,9 @@ void Composition::dessineElement(const ElementPageDeGarde &e)
                 t = m_entrees.champs.valeur(e.codeChamp);
             }
         }
+        // Blanks at the ends or doubled are gaps left by an empty or padded detail ("Lyon, le "
+        // before the date, " Lyon" without a postcode): on paper, single blanks between words.
+        t = t.simplified();
         police(e.fontSpec());
         const double base = e.ligneDeBaseCm();
         if (e.alignement == 1)
@@ -139,8 +142,14 @@ void Composition::dessineTableau()
     m_s.line(20, h + 4, 20, bas);
     m_s.line(1, bas, 20, bas);
     const double separateurs[] = {12, m_situation ? 14.5 : 14.0, m_situation ? 16.0 : 15.0, 17.5};
-    for (double x : separateurs)
-        m_s.line(x, h + 4, x, bas);
+    // A carried-forward line at the top of the page reads across the table: the column rules
+    // stop above it (after the heading row) and start again just under its baseline.
+    const double reprise = m_reportEnHaut ? cm(m_position) + 0.15 : h + 4;
+    for (double x : separateurs) {
+        if (m_reportEnHaut)
+            m_s.line(x, h + 4, x, h + 4.5);
+        m_s.line(x, reprise, x, bas);
+    }
 
     const double y = h + 4.4;
     texte(11, m_r.Libelle, 6.5, y, u"B", Alignement::Centre);

@@ -256,8 +256,14 @@ void Composition::dessineSommeUnite(const QString &visible)
         return;
     const int hauteur = dessineDesignation(prepareDesignation(ouvrant < 0 ? QString() : visible.left(ouvrant).trimmed(), false, {}));
     const double y = cm(m_position);
-    texte(10, code, 14.1, y, u"", Alignement::Gauche);
-    texte(10, util::texteGeneral(somme), 13.9, y, u"", Alignement::Droite);
+    if (m_situation) {
+        // A progress invoice has no unit column and a rule at 14.5: the sum and its unit go
+        // together in the first amount column, clear of the rules.
+        texte(10, util::texteGeneral(somme) + QLatin1Char(' ') + code, 14.4, y, u"", Alignement::Droite);
+    } else {
+        texte(10, code, 14.1, y, u"", Alignement::Gauche);
+        texte(10, util::texteGeneral(somme), 13.9, y, u"", Alignement::Droite);
+    }
     m_position += hauteur;
 }
 
@@ -311,7 +317,9 @@ void Composition::sautDePage()
             m_position = m_debutCorps = 170;
         }
     }
+    m_reportEnHaut = report;
     dessineHautDePage();
+    m_reportEnHaut = false;
     if (report) {
         dessineReport(cm(m_position));
         m_position += m_hauteurLigne;

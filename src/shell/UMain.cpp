@@ -2,6 +2,7 @@
 
 #include "core/ui/Icones.h"
 #include "core/ui/Placement.h"
+#include "core/ui/RaisonInactif.h"
 #include "core/ui/Ruban.h"
 #include "core/ui/Themes.h"
 #include "core/ui/UAfficherInfo.h"
@@ -28,8 +29,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QComboBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,6 +43,12 @@ namespace {
 TDMFonction &fonction()
 {
     return TDMFonction::instance();
+}
+
+bool changeValeurParMolette(const QWidget *w)
+{
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || (qobject_cast<const QAbstractSlider *>(w) && !qobject_cast<const QScrollBar *>(w));
 }
 } // namespace
 
@@ -70,11 +81,11 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     v->addWidget(m_ruban);
 
     // The work area scrolls rather than squeezes its bands on a small screen.
-    auto *defilement = new QScrollArea(centre);
-    defilement->setObjectName(QStringLiteral("ZoneTravail"));
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    auto *travail = new QWidget(defilement);
+    m_zoneTravail = new QScrollArea(centre);
+    m_zoneTravail->setObjectName(QStringLiteral("ZoneTravail"));
+    m_zoneTravail->setWidgetResizable(true);
+    m_zoneTravail->setFrameShape(QFrame::NoFrame);
+    auto *travail = new QWidget(m_zoneTravail);
     auto *vt = new QVBoxLayout(travail);
     vt->setContentsMargins(0, 0, 0, 0);
     vt->setSpacing(0);
@@ -84,8 +95,8 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     vt->addWidget(m_frameListe);
     vt->addWidget(m_frameClient);
     vt->addWidget(m_frameDocument, 1);
-    defilement->setWidget(travail);
-    v->addWidget(defilement, 1);
+    m_zoneTravail->setWidget(travail);
+    v->addWidget(m_zoneTravail, 1);
     setCentralWidget(centre);
 
     creeRepertoireClients();
@@ -108,6 +119,9 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     connect(m_frameListe, &TFrameListeDocument::documentChoisi, this, &TFormMainORV::ouvreDocumentListe);
     connect(m_frameDocument, &TFrameDocument::celluleModifiee, this, &TFormMainORV::majFermerSansEnregistrer);
     connect(m_frameDocument, &TFrameDocument::aideDemandee, this, &TFormMainORV::aide);
+    // Made now, so that the work area does not shrink when the first message comes.
+    statusBar()->setObjectName(QStringLiteral("BarreEtat"));
+    connect(m_frameDocument, &TFrameDocument::explique, this, [this](const QString &texte) { statusBar()->showMessage(texte, 8000); });
 
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
     configureEntreprise = [this] { TFormConfigInit::execute(this); };
@@ -123,7 +137,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     // Keys typed anywhere follow the close-without-saving switch; the wheel never changes values.
     qApp->installEventFilter(this);
     etatDossier(false);
-    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
+    fermerSansEnregistrerRemis(false);
 }
 
 TFormMainORV::~TFormMainORV()
@@ -141,14 +155,14 @@ void TFormMainORV::creeRuban()
         if constexpr (!std::is_same_v<decltype(action), std::nullptr_t>)
             connect(b, &QToolButton::clicked, this, action);
         else
-            b->setEnabled(false); // its window comes with a later release of this program
+            raisonInactif::aVenir(b);
         return b;
     };
     const auto bordereaux = [&](PageRuban *page, const QString &titre, const QString &suffixe) {
         GroupeRuban *g = page->ajouteGroupe(titre, QStringLiteral("GroupeBordereaux") + suffixe);
         cmd(g, QStringLiteral("Pricora"), QStringLiteral("bordereau"), QStringLiteral("BtPricora") + suffixe, QStringLiteral("Bordereaux de prix"), nullptr);
         cmd(g, QStringLiteral("Tarifex"), QStringLiteral("bibliotheque"), QStringLiteral("BtTarifex") + suffixe, QStringLiteral("Bibliothèque de prix"), nullptr);
-        cmd(g, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("BtAideBordereaux") + suffixe, QStringLiteral("Aide"), [this] { aide(2007); });
+        cmd(g, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("BtAideBordereaux") + suffixe, QStringLiteral("Aide"), [this] { aide(aide::Bordereaux); });
         return g;
     };
 
@@ -161,6 +175,10 @@ void TFormMainORV::creeRuban()
     cmd(dossiers, QStringLiteral("Enregistrer"), QStringLiteral("enregistrer"), QStringLiteral("Bt_Sauver"), QStringLiteral("Enregistrer le dossier"), [this] { Bt_SauverClick(); });
     cmd(dossiers, QStringLiteral(" Fermer SANS enregistrer"), QStringLiteral("fermer-sans-enregistrer"), QStringLiteral("BT_Fermer_Sans_Enreg"), QStringLiteral("Fermer le dossier sans enregistrer les dernières modifications"), [this] { BT_Fermer_Sans_EnregClick(); });
     bordereaux(gestion, QStringLiteral("Bordereaux et bases de prix"), QStringLiteral("1"));
+    for (const char *nom : {"BT_Dossier_Fermer", "BT_Balance", "Bt_Sauver"})
+        raisonInactif::attache(m_ruban->bouton(QLatin1String(nom)), raisonInactif::OuvrezDossier);
+    for (const char *nom : {"BT_Dossier_Nouveau", "BT_Dossier_Ouvrir"})
+        raisonInactif::attache(m_ruban->bouton(QLatin1String(nom)), raisonInactif::FermezDossier);
 
     PageRuban *document = m_ruban->ajoutePage(QStringLiteral("Document"), QStringLiteral("PageDocument"));
     GroupeRuban *docs = document->ajouteGroupe(QStringLiteral("Documents"));
@@ -170,7 +188,8 @@ void TFormMainORV::creeRuban()
     // Printing comes with the preview window; in direct PDF mode the command already works.
     BoutonRuban *imprimante = cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"),
                                   QStringLiteral("Imprimer le document"), [this] { BT_envoyerClick(1); });
-    imprimante->setEnabled(fonction().reglages.VersPDF);
+    if (!fonction().reglages.VersPDF)
+        raisonInactif::aVenir(imprimante);
     cmd(envoi, QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("BT_envoyer2"), QStringLiteral("Enregistrer le document en PDF"), [this] { BT_envoyerClick(2); });
     cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), nullptr);
     cmd(envoi, QStringLiteral("XLS"), QStringLiteral("tableur"), QStringLiteral("BT_Exp_excel"), QStringLiteral("Exporter le document vers un tableur"), nullptr);
@@ -195,7 +214,7 @@ void TFormMainORV::creeRuban()
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
     cmd(sauvegarde, QStringLiteral("Sauver"), QStringLiteral("sauvegarde"), QStringLiteral("btnSauve"), QStringLiteral("Sauvegarde des données"), nullptr);
     cmd(sauvegarde, QStringLiteral("Restaurer"), QStringLiteral("restauration"), QStringLiteral("btnRestaure"), QStringLiteral("Restauration des données"), nullptr);
-    cmd(sauvegarde, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("Btn_Aide"), QStringLiteral("Aide"), [this] { aide(2006); });
+    cmd(sauvegarde, QStringLiteral("Aide"), QStringLiteral("aide"), QStringLiteral("Btn_Aide"), QStringLiteral("Aide"), [this] { aide(aide::Sauvegarde); });
     GroupeRuban *cerfa = outils->ajouteGroupe(QStringLiteral("Attestation TVA Réduite"));
     cmd(cerfa, QStringLiteral("13947 Normale"), QStringLiteral("attestation"), QStringLiteral("CerfaNormale"), QStringLiteral("Attestation normale"), nullptr);
     cmd(cerfa, QStringLiteral("13948 Simplifiée"), QStringLiteral("attestation"), QStringLiteral("CerfaSimplifiee"), QStringLiteral("Attestation simplifiée"), nullptr);
@@ -217,14 +236,17 @@ QMenu *TFormMainORV::creeMenuAide()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("MenuAide"));
-    menu->addAction(QStringLiteral("Aide en ligne"), this, [this] { aide(2000); });
-    menu->addAction(QStringLiteral("Tutoriels Vidéos"), this, [this] { aide(1001); });
+    menu->addAction(QStringLiteral("Aide en ligne"), this, [this] { aide(aide::Sommaire); });
+    menu->addAction(QStringLiteral("Tutoriels Vidéos"), this, [this] { aide(aide::TutorielsVideos); });
     menu->addAction(QStringLiteral("Nouveautés"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/redir/new"))); });
     QAction *depannage = menu->addAction(QStringLiteral("Dépannages courants"), this, [this] {
         if (m_session->ouvert())
             Messagerie::courante().information(QStringLiteral("Commencez par fermer le dossier courant pour éxecuter une opération de dépannage"));
     });
     depannage->setObjectName(QStringLiteral("ActionDepannages"));
+    // Without a dossier it would open the troubleshooting window, which is not built yet.
+    raisonInactif::attache(depannage, raisonInactif::VersionUlterieure);
+    menu->setToolTipsVisible(true);
     menu->addSeparator();
     menu->addAction(QStringLiteral("Assistance"), this, [] { util::pageWebSiConnecte(siteweb::page(QStringLiteral("/AssistanceKMR"))); });
     menu->addAction(QStringLiteral("Assistance en ligne"), this, [] {
@@ -244,9 +266,9 @@ QMenu *TFormMainORV::creeMenuAide()
     return menu;
 }
 
-void TFormMainORV::aide(int numero)
+void TFormMainORV::aide(aide::Sujet sujet)
 {
-    fonction().aideEnLigne(numero);
+    fonction().aideEnLigne(sujet);
 }
 
 void TFormMainORV::etatDossier(bool ouvert)
@@ -259,6 +281,7 @@ void TFormMainORV::etatDossier(bool ouvert)
     m_ruban->montrePage(document, ouvert);
     m_ruban->activePage(ouvert ? document : m_ruban->page(0));
     m_frameClient->setActif(ouvert);
+    m_frameDocument->setRaisonSansEdition(ouvert ? raisonInactif::ChoisissezDocument : raisonInactif::OuvrezDossier);
     // The troubleshooting window is not built yet: the command only says to close the dossier first.
     if (QAction *depannage = findChild<QAction *>(QStringLiteral("ActionDepannages")))
         depannage->setEnabled(ouvert);
@@ -266,7 +289,18 @@ void TFormMainORV::etatDossier(bool ouvert)
 
 void TFormMainORV::majFermerSansEnregistrer()
 {
-    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), m_session->ouvert() && !m_session->sansNom());
+    fermerSansEnregistrerRemis(m_session->ouvert() && !m_session->sansNom());
+    m_modifie = m_session->ouvert();
+}
+
+void TFormMainORV::fermerSansEnregistrerRemis(bool actif)
+{
+    m_modifie = false;
+    BoutonRuban *b = m_ruban->bouton(QStringLiteral("BT_Fermer_Sans_Enreg"));
+    raisonInactif::attache(b, !m_session->ouvert() ? raisonInactif::OuvrezDossier
+                              : m_session->sansNom() ? QStringLiteral("Ce nouveau dossier n'est pas encore enregistré : « Fermer » propose de le fermer sans l'enregistrer")
+                                                     : QStringLiteral("Aucune modification à abandonner depuis l'ouverture ou le dernier enregistrement"));
+    b->setEnabled(actif);
 }
 
 void TFormMainORV::showEvent(QShowEvent *event)
@@ -300,10 +334,14 @@ bool TFormMainORV::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty())
         majFermerSansEnregistrer();
-    // The wheel never changes a value by accident (drop-downs, dates); lists still scroll.
-    if (event->type() == QEvent::Wheel && !w->inherits("QAbstractScrollArea")
-        && !(w->parentWidget() && w->parentWidget()->inherits("QAbstractScrollArea")))
+    // The wheel never changes a value by accident (drop-downs, dates): over such a control it
+    // scrolls the work area, as it does over anything that has no use for it; lists and
+    // tables scroll themselves.
+    if (event->type() == QEvent::Wheel && changeValeurParMolette(w)) {
+        if (m_zoneTravail->isAncestorOf(w))
+            QCoreApplication::sendEvent(m_zoneTravail->verticalScrollBar(), event);
         return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Aide.h"
 #include "directories/RepertoireClients.h"
 #include "output/UGenerateurEtat.h"
 
@@ -10,6 +11,7 @@
 
 class Ruban;
 class QMenu;
+class QScrollArea;
 class TDMGestion;
 class IndexDossiers;
 class TDocumentEdite;
@@ -104,7 +106,10 @@ private:
     void creeRuban();
     QMenu *creeMenuAide();
     void etatDossier(bool ouvert);
+    // Something changed in the open dossier: the close-without-saving command follows.
     void majFermerSansEnregistrer();
+    // The dossier was just opened, saved or closed: nothing to drop yet.
+    void fermerSansEnregistrerRemis(bool actif);
     void ouvreDocumentListe(const QString &code, int id);
     void rafraichitListe(bool effaceEntete);
     // The document being edited goes back into the dossier and editing stops; false when
@@ -114,7 +119,7 @@ private:
     void montreErreurSession();
     std::optional<ChoixDocument> dialogueTypeDocument();
     QString premiereCondition(const QString &type);
-    void aide(int numero);
+    void aide(aide::Sujet sujet);
     // The client directory and the name completer of the client header built on it.
     void creeRepertoireClients();
     void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);
@@ -131,6 +136,7 @@ private:
     TFrameListeDocument *m_frameListe = nullptr;
     TFrameclient *m_frameClient = nullptr;
     TFrameDocument *m_frameDocument = nullptr;
+    QScrollArea *m_zoneTravail = nullptr;
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
@@ -141,4 +147,6 @@ private:
     TGenerateurEtat m_generateur;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;
+    // A key was typed or a line changed since the dossier was opened or saved.
+    bool m_modifie = false;
 };

@@ -5,6 +5,7 @@
 #include "core/Messagerie.h"
 #include "core/UDmFonction.h"
 #include "core/Utilitaires.h"
+#include "core/ui/Ruban.h"
 #include "editing/DocumentEdite.h"
 #include "dossier/UDmGestion.h"
 #include "editing/ui/UFrameClient.h"
@@ -33,9 +34,15 @@ void TFormMainORV::premiereActivation()
     Messagerie::Tache t;
     t.titre = QStringLiteral("BIENVENUE");
     t.instruction = QStringLiteral("Conseils pour bien débuter");
-    t.contenu = QStringLiteral("1/ Ouvrez les devis et factures fournis en exemples pour évaluer rapidement les possibilités du logiciel.\n\n"
-                               "2/ Vos devis et factures ne quittent JAMAIS votre entreprise. Pensez à faire des sauvergardes régulièrement avec l'option OUTILS->SAUVEGARDES\n\n"
-                               "3/ Souhaitez-vous créer votre page d'entête d'entreprise maintenant ?");
+    // The advice names only commands that work: until the backup window exists, the copy by
+    // hand that its help page explains.
+    const bool sauvegarde = m_ruban->bouton(QStringLiteral("btnSauve"))->isEnabled();
+    t.contenu = QStringLiteral("1/ Ouvrez les devis et factures fournis en exemples pour évaluer rapidement les possibilités du logiciel.\n\n")
+        + (sauvegarde ? QStringLiteral("2/ Vos devis et factures ne quittent JAMAIS votre entreprise. Pensez à faire des sauvergardes régulièrement avec l'option OUTILS->SAUVEGARDES\n\n")
+                      : QStringLiteral("2/ Vos devis et factures ne quittent JAMAIS votre entreprise. Pensez à copier régulièrement le dossier %1 "
+                                       "sur une clé USB ou un disque externe : le bouton Aide du groupe Sauvegarde (page Outils) explique comment.\n\n")
+                            .arg(QDir::toNativeSeparators(f.CheminDonnees)))
+        + QStringLiteral("3/ Souhaitez-vous créer votre page d'entête d'entreprise maintenant ?");
     t.boutons = {QStringLiteral("Oui, maintenant"), QStringLiteral("Non, plus tard")};
     t.defaut = 1;
     if (Messagerie::courante().tache(t) == 0 && configureEntreprise)

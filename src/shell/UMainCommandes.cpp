@@ -147,7 +147,7 @@ void TFormMainORV::ouvreDossier(const QString &fichier, bool copie)
     }
     fonction().reglages.LargeurLibelle = std::max(100, fonction().reglages.LargeurLibelle);
     m_frameDocument->appliqueReglagesGrille();
-    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), true);
+    fermerSansEnregistrerRemis(true);
 }
 
 void TFormMainORV::ouvreDocumentListe(const QString &code, int id)
@@ -201,7 +201,7 @@ void TFormMainORV::Bt_SauverClick()
         rafraichitListe(false);
         m_frameListe->selectionne(m_document->idDocument);
         setWindowTitle(QStringLiteral("Ordival - ") + m_session->nom());
-        m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
+        fermerSansEnregistrerRemis(false);
     }
     m_info->cacheApres(500);
     montreErreurSession();
@@ -214,7 +214,7 @@ void TFormMainORV::apresFermeture()
     m_frameClient->setActif(false);
     etatDossier(false);
     setWindowTitle(QStringLiteral("Ordival"));
-    m_ruban->activeCommande(QStringLiteral("BT_Fermer_Sans_Enreg"), false);
+    fermerSansEnregistrerRemis(false);
 }
 
 void TFormMainORV::BT_Dossier_FermerClick()
@@ -252,6 +252,8 @@ void TFormMainORV::BT_Dossier_FermerClick()
 
 void TFormMainORV::BT_Fermer_Sans_EnregClick()
 {
+    if (m_modifie && !fonction().confirme(QStringLiteral("Fermer sans enregistrer les modifications ?")))
+        return;
     m_session->fermeSansEnregistrer();
     apresFermeture();
     montreErreurSession();

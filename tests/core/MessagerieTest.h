@@ -23,9 +23,11 @@ public:
     bool confirmationOkAnnuler(const QString &t) override { messages << QStringLiteral("confirmation: ") + t; return reponse; }
     void bip() override { ++bips; }
     int choixTache = -1;   // the button chosen in task dialogs; -1: their default
+    QString contenuTache;  // the content of the last task dialog
     int tache(const Tache &t) override
     {
         messages << QStringLiteral("tache: ") + t.instruction;
+        contenuTache = t.contenu;
         return choixTache >= 0 ? choixTache : t.defaut;
     }
 };

@@ -8,6 +8,7 @@
 #include "core/ui/Placement.h"
 #include "shell/UMain.h"
 
+#include <QDialog>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -179,6 +180,38 @@ private slots:
         restaurePlacement(&w, false);
         QCOMPARE(w.pos(), QPoint(ecran.width() - 50, 60));
         QCOMPARE(w.size(), QWidget().size());
+    }
+
+    // A dialog the user never placed opens centred on the window that opened it, wherever
+    // that window now is; once the user moved it, it comes back where it was put.
+    void dialogueCentreSurSaFenetre()
+    {
+        TDMFonction f;
+        QWidget principale;
+        principale.setGeometry(100, 60, 900, 600);
+        principale.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principale));
+        const auto ouvre = [&principale] {
+            auto d = std::make_unique<QDialog>(&principale);
+            d->setObjectName(QStringLiteral("FormEssai"));
+            d->resize(300, 200);
+            restaurePlacement(d.get(), false);
+            return d;
+        };
+        {
+            const auto d = ouvre();
+            QCOMPARE(d->frameGeometry().center(), principale.frameGeometry().center());
+            sauvePlacement(d.get(), false);   // closed where it opened
+        }
+        QVERIFY(f.litReglage(placement::section, QStringLiteral("FormEssaiLeft")).isEmpty());
+        principale.move(300, 100);
+        {
+            const auto d = ouvre();
+            QCOMPARE(d->frameGeometry().center(), principale.frameGeometry().center());
+            d->move(20, 30);   // put aside by the user
+            sauvePlacement(d.get(), false);
+        }
+        QCOMPARE(ouvre()->pos(), QPoint(20, 30));
     }
 
     void fenetreMaximisee()

@@ -1,9 +1,11 @@
 // The command ribbon, the interface themes and the information window.
 #include "core/ui/Icones.h"
+#include "core/ui/RaisonInactif.h"
 #include "core/ui/Ruban.h"
 #include "core/ui/Themes.h"
 #include "core/ui/UAfficherInfo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -57,6 +59,24 @@ private slots:
         e.ruban.montrePage(e.document, true);
         e.ruban.activePage(e.document);
         QCOMPARE(e.ruban.pageActive(), e.document);
+    }
+
+    // Every tab caption shows in full, also after a hidden page's tab comes back.
+    void ongletsEntiers()
+    {
+        Essai e;
+        PageRuban *longue = e.ruban.ajoutePage(QStringLiteral("Configuration et assistance"));
+        e.ruban.montrePage(e.document, false);
+        QApplication::processEvents();
+        e.ruban.montrePage(e.document, true);
+        QApplication::processEvents();
+        QTabBar *onglets = e.ruban.onglets();
+        for (int i = 0; i < onglets->count(); ++i) {
+            const QRect r = onglets->tabRect(i);
+            const int texte = onglets->fontMetrics().horizontalAdvance(onglets->tabText(i).remove(QLatin1Char('&')));
+            QVERIFY2(r.width() > texte && r.right() < onglets->width(), qPrintable(onglets->tabText(i)));
+        }
+        QVERIFY(e.ruban.pageVisible(longue));
     }
 
     void commandes()
@@ -127,6 +147,37 @@ private slots:
         QTest::keyClick(e.aide, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(ctrl.size(), 2);
         QVERIFY(!menu.isVisible());
+    }
+
+    // A command's reason shows in its tooltip only while it is disabled, after its hint;
+    // a hint changed meanwhile is kept. The same for a menu's action.
+    void raisonDesCommandesInactives()
+    {
+        Essai e;
+        e.fermer->setToolTip(QStringLiteral("Enregistrer et fermer le dossier"));
+        const QString bulle = e.fermer->toolTip();
+        raisonInactif::attache(e.fermer, QStringLiteral("Ouvrez d'abord un dossier"));
+        QCOMPARE(e.fermer->toolTip(), bulle);
+        QCOMPARE(e.fermer->accessibleDescription(), QString());
+        e.fermer->setEnabled(false);
+        QVERIFY(e.fermer->toolTip().endsWith(QStringLiteral("<br><nobr><i>Ouvrez d'abord un dossier</i></nobr>")));
+        QCOMPARE(e.fermer->accessibleDescription(), QStringLiteral("Ouvrez d'abord un dossier"));
+        e.fermer->setToolTip(QStringLiteral("Fermer le dossier & l'enregistrer"));
+        QCOMPARE(e.fermer->toolTip(), QStringLiteral("Fermer le dossier &amp; l'enregistrer<br><nobr><i>Ouvrez d'abord un dossier</i></nobr>"));
+        e.fermer->setEnabled(true);
+        QCOMPARE(e.fermer->toolTip(), QStringLiteral("Fermer le dossier & l'enregistrer"));
+        QCOMPARE(e.fermer->accessibleDescription(), QString());
+        QCOMPARE(raisonInactif::raison(e.fermer), QStringLiteral("Ouvrez d'abord un dossier"));
+
+        raisonInactif::aVenir(e.aide);
+        QVERIFY(!e.aide->isEnabled());
+        QVERIFY(e.aide->toolTip().contains(raisonInactif::VersionUlterieure.toHtmlEscaped()));
+        QAction action(QStringLiteral("Dépannages courants"));
+        raisonInactif::aVenir(&action);
+        QVERIFY(action.toolTip().startsWith(QStringLiteral("Dépannages courants<br><nobr><i>")));
+        QCOMPARE(action.statusTip(), raisonInactif::VersionUlterieure);
+        action.setEnabled(true);
+        QCOMPARE(action.statusTip(), QString());
     }
 
     void themes_data()

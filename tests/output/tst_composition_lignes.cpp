@@ -9,6 +9,39 @@
 
 using namespace essai;
 
+namespace {
+// The column rules of a page (vertical lines inside the frame) that run over the letters of
+// a line at baseline y (from 0.3 cm above it).
+QList<double> filets(const RecordingPageSink &s, int page, double y)
+{
+    QList<double> x;
+    const QList<RecordedOp> &ops = s.page(page);
+    for (qsizetype i = 0; i + 1 < ops.size(); ++i) {
+        const RecordedOp &a = ops[i], &b = ops[i + 1];
+        if (a.kind == RecordedOp::Kind::MoveTo && b.kind == RecordedOp::Kind::LineTo && a.x1 == b.x1 && a.x1 > 1 && a.x1 < 20
+            && std::min(a.y1, b.y1) < y && std::max(a.y1, b.y1) > y - 0.3)
+            x << a.x1;
+    }
+    return x;
+}
+
+// The column rules that cross a text.
+QList<double> filetsCroises(const RecordingPageSink &s, int page, const RecordedOp &texte)
+{
+    RecordingPageSink mesure;
+    mesure.setFont(texte.font);
+    const double largeur = mesure.textWidth(texte.text);
+    const double debut = texte.kind == RecordedOp::Kind::TextRight ? texte.x1 - largeur
+        : texte.kind == RecordedOp::Kind::TextCentered                ? texte.x1 - largeur / 2
+                                                                       : texte.x1;
+    QList<double> croises;
+    for (double x : filets(s, page, texte.y1))
+        if (x > debut && x < debut + largeur)
+            croises << x;
+    return croises;
+}
+} // namespace
+
 class TestCompositionLignes : public QObject, public BaseComposition
 {
     Q_OBJECT
@@ -220,6 +253,116 @@ private slots:
         QCOMPARE(n->x1, 13.9);
     }
 
+
+    // The sum and its unit stay between the column rules: in their own columns on a quote
+    // or an invoice, together in the first amount column on a progress invoice, which has no
+    // unit column.
+    void sommeUniteEntreLesFilets_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("unite");
+        QTest::addColumn<QStringList>("textes");
+        QTest::newRow("devis") << "DE" << "M2" << QStringList{"15,7", "M2"};
+        QTest::newRow("situation") << "SI" << "M2" << QStringList{"15,7 M2"};
+    }
+    void sommeUniteEntreLesFilets()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, unite);
+        QFETCH(QStringList, textes);
+        Reglages r;
+        const auto doc = document(r, type, {{QStringLiteral("Enduit"), 12.5, unite, 10, 0, 50},
+                                            {QStringLiteral("Peinture"), 3.2, unite, 10, 0, 50},
+                                            {QStringLiteral("Surface [") + unite + QLatin1Char(']')}});
+        const RecordingPageSink s = compose(entrees(*doc, r));
+        const double y = 11 + 2 * kLigne;
+        for (const QString &t : textes) {
+            const RecordedOp *op = texteA(s, 1, t, y);
+            QVERIFY2(op, qPrintable(t));
+            QVERIFY2(filetsCroises(s, 1, *op).isEmpty(), qPrintable(t));
+        }
+    }
+
+    // The carried-forward lines are crossed by no column rule, at the foot of a page or at
+    // the head of the next, where the rules stop above the line and start again under it.
+    void reportNonBarre_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("rappelEntete");
+        QTest::newRow("facture") << "FA" << true;
+        QTest::newRow("facture sans rappel de l'entête") << "FA" << false;
+        QTest::newRow("situation") << "SI" << true;
+    }
+    void reportNonBarre()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, rappelEntete);
+        Reglages r;
+        r.RappelEntete = rappelEntete;
+        QList<L> lignes;
+        for (int i = 1; i <= 30; ++i)
+            lignes.append({QStringLiteral("Ouvrage %1").arg(i), 1, QStringLiteral("U"), 1000, 0, 50});
+        const auto doc = document(r, type, lignes);
+        const RecordingPageSink s = compose(entrees(*doc, r));
+        QCOMPARE(s.pageCount(), 2);
+        int reports = 0;
+        for (int page : {1, 2})
+            for (const RecordedOp &op : s.page(page))
+                if (op.isText() && op.text.startsWith(QStringLiteral("Report..."))) {
+                    ++reports;
+                    QVERIFY2(filetsCroises(s, page, op).isEmpty(), qPrintable(QStringLiteral("page %1").arg(page)));
+                }
+        QCOMPARE(reports, 2);
+        // The rules of page 2 still run down to the foot of the table.
+        const RecordedOp *suite = s.findText(2, QStringLiteral("25/ Ouvrage 25"));
+        QVERIFY(suite);
+        QCOMPARE(filets(s, 2, suite->y1).size(), 4);
+    }
+
+    // On paper a header text or field has single blanks between words and none at its ends,
+    // whatever empty or padded detail built it.
+    void blancsDeLEntete_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<int>("alignement");
+        QTest::addColumn<QString>("imprime");
+        QTest::newRow("commune avant la date") << "Lyon, le " << 1 << "Lyon, le";
+        QTest::newRow("code postal vide") << " Lyon" << 0 << "Lyon";
+        QTest::newRow("adresse sans code postal") << "SARL DUPUIS-12 rue des Lilas  Lyon" << 2 << "SARL DUPUIS-12 rue des Lilas Lyon";
+    }
+    void blancsDeLEntete()
+    {
+        QFETCH(QString, texte);
+        QFETCH(int, alignement);
+        QFETCH(QString, imprime);
+        // Placed as in the installed header page: the town before the date, the client's town.
+        const auto place = [this](ElementPageDeGarde e, QRect boite) {
+            e.gauche = boite.x();
+            e.haut = boite.y();
+            e.largeur = boite.width();
+            e.hauteur = boite.height();
+            m_entete.ajoute(e);
+        };
+        ElementPageDeGarde t;
+        t.texte = texte;
+        t.alignement = alignement;
+        place(t, QRect(374, 44, 190, 17));
+        ElementPageDeGarde commune;
+        commune.genre = GenreElement::Champ;
+        commune.codeElement = QStringLiteral("Champ");
+        commune.codeChamp = 6;
+        commune.texte = PageDeGarde::libelleChamp(6);
+        place(commune, QRect(430, 190, 240, 17));
+        Reglages r;
+        const auto doc = document(r, "FA", lignesPrix(1));
+        EntreesEtat en = entrees(*doc, r);
+        FicheClient client{QStringLiteral("M."), QStringLiteral("DUPONT")};
+        client.commune = QStringLiteral(" Villeurbanne  ");
+        en.champs = ChampsDocument(*doc, client, r);
+        const RecordingPageSink s = compose(en);
+        QVERIFY2(s.findText(1, imprime), qPrintable(s.texts(1).join(QLatin1Char('|'))));
+        QVERIFY(s.findText(1, QStringLiteral("Villeurbanne")));
+    }
 
     void lignesImage()
     {

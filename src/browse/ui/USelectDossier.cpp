@@ -79,7 +79,7 @@ TFormSelectiondossier::TFormSelectiondossier(QWidget *parent)
                       QStringLiteral("Copie la liste des dossiers vers un tableur"));
     m_reindexer = bouton(QString(), QStringLiteral("Btn_Reindexer"), QStringLiteral("mise-a-jour"), QStringLiteral("Reindexation"));
     m_aide = bouton(QString(), QStringLiteral("Btn_Aide"), QStringLiteral("aide"), QStringLiteral("Aide"));
-    m_aide->setProperty("tag", 2005);
+    m_aide->setProperty("tag", int(aide::SelectionDossier));
     m_fermer = bouton(QStringLiteral("&Fermer"), QStringLiteral("BtAnnuler"), QStringLiteral("fermer"),
                       QStringLiteral("Ferme la liste (Ctrl + clic : déverrouille tous les dossiers)"));
     // Ctrl held while pressing "Fermer" unlocks every dossier: the press tells the modifiers.
@@ -93,7 +93,7 @@ TFormSelectiondossier::TFormSelectiondossier(QWidget *parent)
     connect(m_desarchiver, &QPushButton::clicked, this, &TFormSelectiondossier::Btn_DesarchiverClick);
     connect(m_export, &QPushButton::clicked, this, &TFormSelectiondossier::BtExportClick);
     connect(m_reindexer, &QPushButton::clicked, this, &TFormSelectiondossier::Btn_ReindexerClick);
-    connect(m_aide, &QPushButton::clicked, this, [this] { fonction().aideEnLigne(m_aide->property("tag").toInt()); });
+    connect(m_aide, &QPushButton::clicked, this, [this] { fonction().aideEnLigne(aide::SelectionDossier); });
     connect(m_fermer, &QPushButton::clicked, this, &TFormSelectiondossier::BtAnnulerClick);
 
     const auto separateur = [this] {

@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
+// The position a window got when it was centred on its opener.
+const char *const proprieteCentree = "placementCentre";
+
 // The six border styles of the frame offsets: none, single, sizeable, dialog, tool window,
 // sizeable tool window.
 int styleBordure(const QWidget *w)
@@ -55,6 +59,18 @@ void restaurePlacement(QWidget *fenetre, bool avecTaille)
     }
     TDMFonction &f = TDMFonction::instance();
     const placement::Memorise m = f.litPlacement(fenetre->objectName());
+    // A window that the user never placed opens centred on the window that opened it.
+    const QWidget *ouvrante = fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+    const bool jamaisPlacee = f.litReglage(placement::section, fenetre->objectName() + QStringLiteral("Left")).isEmpty();
+    if (ouvrante && ouvrante->isVisible() && jamaisPlacee) {
+        if (avecTaille)
+            fenetre->resize(m.width, m.height);
+        const QRect cadre = ouvrante->frameGeometry();
+        fenetre->move(cadre.center() - QRect(QPoint(), fenetre->frameGeometry().size()).center());
+        fenetre->setProperty(proprieteCentree, fenetre->pos());
+        return;
+    }
+    fenetre->setProperty(proprieteCentree, QVariant());
     const QPoint voulue = placement::positionSurEcran(m, ecran->geometry().size());
     placement::place(voulue, f.DecalagesCadre[styleBordure(fenetre)], [fenetre](QPoint origine) {
         fenetre->move(origine);
@@ -70,6 +86,9 @@ void restaurePlacement(QWidget *fenetre, bool avecTaille)
 void sauvePlacement(const QWidget *fenetre, bool avecTaille)
 {
     if (!TDMFonction::existe() || fenetre->objectName().isEmpty())
+        return;
+    // Left where it was centred: it stays unplaced, and centres again on its opener next time.
+    if (!avecTaille && fenetre->property(proprieteCentree) == QVariant(fenetre->pos()))
         return;
     // The client size is kept rather than the outer one: window managers give the frame late,
     // and an outer size restored as a client size would grow the window at every start.

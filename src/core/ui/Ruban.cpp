@@ -421,6 +421,8 @@ void Ruban::montrePage(PageRuban *page, bool visible)
     // QTabBar itself moves on to the next visible tab; the first one is wanted.
     const bool etaitActive = m_onglets->currentIndex() == i;
     m_onglets->setTabVisible(i, visible);
+    // The tab bar takes its new width: a tab shown again would otherwise cut the last caption.
+    m_onglets->updateGeometry();
     if (!visible && etaitActive)
         for (int j = 0; j < m_onglets->count(); ++j)
             if (m_onglets->isTabVisible(j)) {

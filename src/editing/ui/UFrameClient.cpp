@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 const int HauteurPlie = 23 + 8;
@@ -117,12 +118,11 @@ TFrameclient::TFrameclient(Reglages &reglages, QWidget *parent)
     connect(m_civilite, &QComboBox::currentTextChanged, this, [this] { majResume(); emit modifie(); });
     connect(m_nom, &QLineEdit::textEdited, this, [this](const QString &t) {
         // Pasted text: drop the refused characters too.
-        QString propre;
+        QString propre, retires;
         for (QChar c : t)
-            if (!FicheClient::caractereRefuse(c))
-                propre += c;
-        if (propre != t) {
-            Messagerie::courante().bip();
+            (FicheClient::caractereRefuse(c) ? retires : propre) += c;
+        if (!retires.isEmpty()) {
+            signaleRefus(retires);
             const int pos = m_nom->cursorPosition() - int(t.size() - propre.size());
             m_nom->setText(propre);
             m_nom->setCursorPosition(std::max(0, pos));
@@ -150,11 +150,23 @@ bool TFrameclient::eventFilter(QObject *object, QEvent *event)
     if (object == m_nom && event->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent *>(event)->text();
         if (t.size() == 1 && FicheClient::caractereRefuse(t.at(0))) {
-            Messagerie::courante().bip();
+            signaleRefus(t);
             return true;
         }
     }
     return QWidget::eventFilter(object, event);
+}
+
+void TFrameclient::signaleRefus(const QString &retires)
+{
+    Messagerie::courante().bip();
+    QStringList noms;
+    for (QChar c : retires)
+        if (!noms.contains(c))
+            noms << QString(c);
+    const QString texte = (noms.size() == 1 ? QStringLiteral("Caractère refusé") : QStringLiteral("Caractères refusés"))
+        + QStringLiteral(" dans le nom du client, qui sert de nom de fichier : ") + noms.join(QLatin1Char(' '));
+    QToolTip::showText(m_nom->mapToGlobal(QPoint(0, m_nom->height())), texte, m_nom);
 }
 
 void TFrameclient::majResume()

@@ -42,6 +42,8 @@ protected:
 private:
     QLineEdit *champ(const QString &nom, const QString &libelle);
     void majResume();
+    // Beeps and names the refused characters in a tooltip at the name field.
+    void signaleRefus(const QString &retires);
 
     Reglages &m_reglages;
     QToolButton *m_expander;

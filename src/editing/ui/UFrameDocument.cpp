@@ -1,13 +1,15 @@
 #include "UFrameDocument.h"
 
+#include "BarreRechercheLignes.h"
+#include "ColonneCommandes.h"
 #include "DelegatesGrille.h"
 #include "core/Formats.h"
 #include "core/Messagerie.h"
 #include "core/Reglages.h"
 #include "core/ui/Icones.h"
+#include "core/ui/RaisonInactif.h"
 #include "editing/DocumentEdite.h"
 
-#include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -62,9 +64,13 @@ TFrameDocument::TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWi
     m_grille->horizontalHeader()->setHighlightSections(false);
     m_grille->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grille->installEventFilter(this);
-    m_grille->setMinimumHeight(160);
+    m_grille->viewport()->installEventFilter(this);
+    // On a small screen the table gives up its height first, down to two lines: the totals
+    // stay in view.
+    m_grille->setMinimumHeight(66);
     centre->addWidget(m_grille, 1);
-    centre->addWidget(creeBarreRecherche());
+    m_barreRecherche = new BarreRechercheLignes(m_grille, this);
+    centre->addWidget(m_barreRecherche);
     h->addLayout(centre, 1);
 
     auto *v = new QVBoxLayout(this);
@@ -76,18 +82,18 @@ TFrameDocument::TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWi
 
     connect(m_grille, &QWidget::customContextMenuRequested, this, &TFrameDocument::menuStyles);
     connect(m_grille->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int largeur) {
-        if (section != 0 || m_doc.GridDoc().situation())
+        if (section != 0 || m_ajustement || m_doc.GridDoc().situation())
             return;
+        // The user's width becomes the minimum; the column still fills what the table offers.
         m_reglages.LargeurLibelle = std::max(100, largeur);
-        m_delegue->setLargeurLibelle(largeur);
+        ajusteLibelle();
     });
     connect(m_grille->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         m_celluleChoisie = true;
         majBoutonsSelection();
     });
     connect(m_grille, &QAbstractItemView::clicked, this, [this] {
-        m_recherche->clear();
-        m_grille->viewport()->update();
+        m_barreRecherche->efface();
     });
     connect(&m_doc.GridDoc(), &GrilleDocument::saisieRefusee, this, &TFrameDocument::refuse);
     connect(&m_doc.GridDoc(), &QAbstractItemModel::dataChanged, this, [this] { emit celluleModifiee(); });
@@ -141,7 +147,7 @@ QWidget *TFrameDocument::creeEntete()
     h->setStretchFactor(m_titre, 1);
     auto *catalogue = bouton(QStringLiteral("BtCatalogueTitres"), QStringLiteral("catalogue"),
                              QStringLiteral("Selection dans mon catalogue de titre"), this);
-    catalogue->setEnabled(false); // the title catalogue comes with the catalogues
+    raisonInactif::aVenir(catalogue); // the title catalogue
     h->addWidget(catalogue);
     m_numero = new QLineEdit(this);
     m_numero->setObjectName(QStringLiteral("edt_Numero"));
@@ -165,11 +171,8 @@ QWidget *TFrameDocument::creeEntete()
 
 QWidget *TFrameDocument::creeColonneCommandes()
 {
-    auto *w = new QWidget(this);
+    auto *w = new ColonneCommandes(this);
     w->setObjectName(QStringLiteral("PanelCommandes"));
-    auto *v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(2);
     struct B { const char16_t *nom; const char16_t *icone; const char16_t *bulle; bool disponible; };
     const B boutons[] = {
         {u"BtNouvellesLignes", u"ajouter", u"Ajouter des Lignes vierges au document", true},
@@ -185,58 +188,24 @@ QWidget *TFrameDocument::creeColonneCommandes()
     };
     for (const B &b : boutons) {
         QToolButton *t = bouton(QString::fromUtf16(b.nom), QString::fromUtf16(b.icone), QString::fromUtf16(b.bulle), w);
-        v->addWidget(t);
-        // Commands whose windows come with the catalogues stay off rather than pretend.
+        w->ajoute(t);
+        // Commands whose windows come later stay off rather than pretend.
         if (b.disponible)
             m_commandesEdition << t;
         else
-            t->setEnabled(false);
+            raisonInactif::aVenir(t);
         if (t->objectName() == QStringLiteral("BtSupprimeLignes"))
             m_btSupprimer = t;
     }
-    v->addStretch();
     QToolButton *aide = bouton(QStringLiteral("BtAide"), QStringLiteral("aide"), QStringLiteral("Aide"), w);
     aide->setToolTip(QStringLiteral("Aide\nAppel d'une aide contextuelle."));
-    v->addWidget(aide);
-    connect(aide, &QToolButton::clicked, this, [this] { emit aideDemandee(2001); });
+    w->ajouteEnBas(aide);
+    connect(aide, &QToolButton::clicked, this, [this] { emit aideDemandee(aide::Editeur); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtNouvellesLignes")), &QToolButton::clicked, this, &TFrameDocument::nouvellesLignes);
     connect(m_btSupprimer, &QToolButton::clicked, this, &TFrameDocument::supprimeLignes);
     connect(w->findChild<QToolButton *>(QStringLiteral("BtMonte")), &QToolButton::clicked, this, [this] { deplace(-1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtDescend")), &QToolButton::clicked, this, [this] { deplace(1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtPourcentage")), &QToolButton::clicked, this, &TFrameDocument::pourcentageLignes);
-    return w;
-}
-
-QWidget *TFrameDocument::creeBarreRecherche()
-{
-    auto *w = new QWidget(this);
-    w->setObjectName(QStringLiteral("BarreRecherche"));
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    m_recherche = new QLineEdit(w);
-    m_recherche->setObjectName(QStringLiteral("EdRecherche"));
-    m_recherche->setPlaceholderText(QStringLiteral("Rechercher dans les lignes"));
-    m_recherche->setAccessibleName(QStringLiteral("Rechercher dans les lignes"));
-    m_recherche->setClearButtonEnabled(true);
-    auto *suivant = new QPushButton(QStringLiteral("Suivant"), w);
-    suivant->setObjectName(QStringLiteral("BtSuivant"));
-    suivant->setToolTip(QStringLiteral("Occurence suivante"));
-    auto *precedent = new QPushButton(QStringLiteral("Précédent"), w);
-    precedent->setObjectName(QStringLiteral("BtPrecedent"));
-    precedent->setToolTip(QStringLiteral("Occurence précédente"));
-    m_surbrillance = new QCheckBox(QStringLiteral("Surbrillance"), w);
-    m_surbrillance->setObjectName(QStringLiteral("CbSurbrillance"));
-    m_casse = new QCheckBox(QStringLiteral("Maj/Min"), w);
-    m_casse->setObjectName(QStringLiteral("CbMajMin"));
-    h->addWidget(m_recherche, 1);
-    h->addWidget(suivant);
-    h->addWidget(precedent);
-    h->addWidget(m_surbrillance);
-    h->addWidget(m_casse);
-    connect(suivant, &QPushButton::clicked, this, [this] { cherche(true); });
-    connect(precedent, &QPushButton::clicked, this, [this] { cherche(false); });
-    connect(m_recherche, &QLineEdit::returnPressed, this, [this] { cherche(true); });
-    connect(m_surbrillance, &QCheckBox::toggled, this, [this] { cherche(true); });
     return w;
 }
 
@@ -366,14 +335,29 @@ void TFrameDocument::appliqueReglagesGrille()
 void TFrameDocument::ajusteColonnes()
 {
     const bool si = m_doc.GridDoc().situation();
-    const int libelle = si ? 272 : std::max(100, m_reglages.LargeurLibelle);
-    m_delegue->setLargeurLibelle(libelle);
-    const int largeurs[] = {libelle, 70, 45, 80, 90, 40, 90, 120, 40};
-    for (int c = 0; c < GrilleDocument::NbColonnes; ++c) {
+    const int largeurs[] = {0, 70, 45, 80, 90, 40, 90, 120, 40};
+    for (int c = 1; c < GrilleDocument::NbColonnes; ++c) {
         m_grille->setColumnHidden(c, !si && c >= GrilleDocument::ColAvance);
         m_grille->setColumnWidth(c, largeurs[c]);
     }
+    ajusteLibelle();
     m_type->setText(m_doc.edition() ? m_doc.nomType() : QString());
+}
+
+void TFrameDocument::ajusteLibelle()
+{
+    // The label column takes the width the table offers beside the other columns, never less
+    // than the setting (272 on a progress invoice): no empty band at the right of the table.
+    const int minimum = m_doc.GridDoc().situation() ? 272 : std::max(100, m_reglages.LargeurLibelle);
+    int autres = 0;
+    for (int c = 1; c < GrilleDocument::NbColonnes; ++c)
+        if (!m_grille->isColumnHidden(c))
+            autres += m_grille->columnWidth(c);
+    const int libelle = std::max(minimum, m_grille->viewport()->width() - autres);
+    m_ajustement = true;
+    m_grille->setColumnWidth(GrilleDocument::ColLibelle, libelle);
+    m_ajustement = false;
+    m_delegue->setLargeurLibelle(libelle);
 }
 
 void TFrameDocument::afficheEntete()
@@ -408,6 +392,14 @@ void TFrameDocument::focusTitre()
     m_titre->setFocus();
 }
 
+void TFrameDocument::setRaisonSansEdition(const QString &raison)
+{
+    m_raisonSansEdition = raison;
+    for (QWidget *w : std::as_const(m_commandesEdition))
+        raisonInactif::attache(w, raison);
+    majBoutonsSelection();
+}
+
 void TFrameDocument::editionChangee(bool edition)
 {
     for (QWidget *w : std::as_const(m_commandesEdition))
@@ -424,6 +416,7 @@ void TFrameDocument::editionChangee(bool edition)
 
 void TFrameDocument::majBoutonsSelection()
 {
+    raisonInactif::attache(m_btSupprimer, m_doc.edition() ? QStringLiteral("Choisissez d'abord les lignes à supprimer") : m_raisonSansEdition);
     m_btSupprimer->setEnabled(m_doc.edition() && m_celluleChoisie);
 }
 
@@ -496,7 +489,8 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         menu.addAction(code)->setData(code);
     menu.addSeparator();
     QAction *catalogue = menu.addAction(QStringLiteral("Catalogue"));
-    catalogue->setEnabled(false); // the line selection window comes with the catalogues
+    raisonInactif::aVenir(catalogue); // the line selection window
+    menu.setToolTipsVisible(true);
     const QAction *choisi = menu.exec(m_grille->viewport()->mapToGlobal(pos));
     if (!choisi || choisi == catalogue)
         return;
@@ -562,47 +556,19 @@ void TFrameDocument::assistantHT()
     }
 }
 
-void TFrameDocument::cherche(bool suivant)
-{
-    const QString texte = m_recherche->text();
-    const Qt::CaseSensitivity casse = m_casse->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const GrilleDocument &g = m_doc.GridDoc();
-    if (texte.isEmpty())
-        return;
-    const int nbCellules = g.rowCount() * GrilleDocument::NbColonnes;
-    const QModelIndex courant = m_grille->currentIndex();
-    int depart = courant.isValid() ? courant.row() * GrilleDocument::NbColonnes + courant.column() : -1;
-    if (m_surbrillance->isChecked()) {
-        QItemSelection selection;
-        for (int i = 0; i < nbCellules; ++i) {
-            const QModelIndex c = g.index(i / GrilleDocument::NbColonnes, i % GrilleDocument::NbColonnes);
-            if (!m_grille->isColumnHidden(c.column()) && c.data().toString().contains(texte, casse))
-                selection.select(c, c);
-        }
-        m_grille->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    }
-    for (int pas = 1; pas <= nbCellules; ++pas) {
-        const int i = ((depart + (suivant ? pas : -pas)) % nbCellules + nbCellules) % nbCellules;
-        const QModelIndex c = g.index(i / GrilleDocument::NbColonnes, i % GrilleDocument::NbColonnes);
-        if (!m_grille->isColumnHidden(c.column()) && c.data().toString().contains(texte, casse)) {
-            m_grille->selectionModel()->setCurrentIndex(c, m_surbrillance->isChecked() ? QItemSelectionModel::NoUpdate
-                                                                                         : QItemSelectionModel::ClearAndSelect);
-            m_grille->scrollTo(c);
-            return;
-        }
-    }
-    Messagerie::courante().bip();
-}
-
-void TFrameDocument::refuse(const QString &avertissement)
+void TFrameDocument::refuse(const QString &avertissement, const QString &explication)
 {
     Messagerie::courante().bip();
     if (!avertissement.isEmpty())
         Messagerie::courante().avertissement(avertissement);
+    else if (!explication.isEmpty())
+        emit explique(explication);
 }
 
 bool TFrameDocument::eventFilter(QObject *object, QEvent *event)
 {
+    if (object == m_grille->viewport() && event->type() == QEvent::Resize)
+        ajusteLibelle();
     // Keys typed in a cell editor go to the editor, not to the table.
     if (object == m_grille && event->type() == QEvent::KeyPress && m_doc.edition()) {
         auto *k = static_cast<QKeyEvent *>(event);

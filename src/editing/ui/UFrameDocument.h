@@ -1,9 +1,10 @@
 #pragma once
+#include "core/Aide.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -11,6 +12,7 @@ class QPlainTextEdit;
 class QTableView;
 class QToolButton;
 class QPushButton;
+class BarreRechercheLignes;
 class DelegueGrilleDocument;
 class TDocumentEdite;
 struct Reglages;
@@ -44,6 +46,8 @@ public:
     // The first sales-condition text of the current type (a new document).
     QString premiereCondition();
     void focusTitre();
+    // Why the commands are off while no document is being edited.
+    void setRaisonSansEdition(const QString &raison);
 
     bool panneauDeplie() const { return m_deplie; }
     void setPanneauDeplie(bool deplie);
@@ -51,7 +55,9 @@ public:
 signals:
     // A cell of the line table changed (the main window follows the close-without-saving switch).
     void celluleModifiee();
-    void aideDemandee(int numero);
+    void aideDemandee(aide::Sujet sujet);
+    // A short line for the status area: why an entry was refused.
+    void explique(const QString &texte);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -59,7 +65,6 @@ protected:
 private:
     QWidget *creeEntete();
     QWidget *creeColonneCommandes();
-    QWidget *creeBarreRecherche();
     QWidget *creePanneauBas();
     QToolButton *bouton(const QString &nom, const QString &icone, const QString &bulle, QWidget *parent);
     void editionChangee(bool edition);
@@ -75,9 +80,9 @@ private:
     void tauxTotaux(int ligne);
     void montantTotaux(int ligne);
     void assistantHT();
-    void cherche(bool suivant);
     void ajusteColonnes();
-    void refuse(const QString &avertissement);
+    void ajusteLibelle();
+    void refuse(const QString &avertissement, const QString &explication);
 
     TDocumentEdite &m_doc;
     Reglages &m_reglages;
@@ -89,9 +94,7 @@ private:
     QTableView *m_grille = nullptr;
     QTableView *m_totaux = nullptr;
     QPlainTextEdit *m_conditions = nullptr;
-    QLineEdit *m_recherche = nullptr;
-    QCheckBox *m_surbrillance = nullptr;
-    QCheckBox *m_casse = nullptr;
+    BarreRechercheLignes *m_barreRecherche = nullptr;
     QWidget *m_panneau = nullptr;
     QWidget *m_detailsPanneau = nullptr;
     QLabel *m_labelConditions = nullptr;
@@ -105,4 +108,6 @@ private:
     QString m_conditionRetenue;
     bool m_deplie = false;
     bool m_celluleChoisie = false;
+    bool m_ajustement = false; // the label column is being fitted, not resized by the user
+    QString m_raisonSansEdition;
 };

@@ -176,8 +176,9 @@ QGroupBox *TFormConfigInit::groupeActivites()
 // The reminder that everything can be changed later, and the two buttons.
 QLayout *TFormConfigInit::piedDePage()
 {
-    auto *note = new QLabel(QStringLiteral("Toutes ces informations pourront être modifiées par la suite avec l'outil "
-                                           "« Mise en page » de l'onglet « Configuration »."), this);
+    // Names no command of a later version: the header page editor is not built yet.
+    auto *note = new QLabel(QStringLiteral("Vérifiez-les avant de valider : elles s'imprimeront telles quelles en haut de "
+                                           "chacun de vos devis et factures."), this);
     note->setObjectName(QStringLiteral("LabelNote"));
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText); // a quiet hint, in the theme's secondary text colour
