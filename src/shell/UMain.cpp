@@ -209,6 +209,8 @@ void TFormMainORV::creeRuban()
         }
     });
     cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), [this] { Btn_RecherchesClick(); });
+    // Its result opens dossiers: it is for when none is open.
+    raisonInactif::attache(m_ruban->bouton(QStringLiteral("Btn_Recherches")), raisonInactif::FermezDossier);
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), nullptr);
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), nullptr);
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
