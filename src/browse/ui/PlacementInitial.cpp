@@ -20,9 +20,6 @@ void restaurePlacementInitial(QWidget *fenetre, QSize taille)
     restaurePlacement(fenetre, connue);
     // The first time, the whole window on the screen: a wide one at the default place would
     // hide its last buttons past the right edge of a small screen.
-    if (!connue && libre.isValid()) {
-        const QRect g = fenetre->frameGeometry();
-        fenetre->move(std::clamp(g.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - g.width())),
-                      std::clamp(g.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - g.height())));
-    }
+    if (!connue)
+        gardeDansLEcran(fenetre);
 }

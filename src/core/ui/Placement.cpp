@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // The position a window got when it was centred on its opener.
@@ -81,6 +82,21 @@ void restaurePlacement(QWidget *fenetre, bool avecTaille)
         if (m.maximisee)
             fenetre->setWindowState(fenetre->windowState() | Qt::WindowMaximized);
     }
+}
+
+void gardeDansLEcran(QWidget *fenetre)
+{
+    const QScreen *ecran = fenetre->screen();
+    if (!ecran)
+        return;
+    const QRect libre = ecran->availableGeometry();
+    const QRect g = fenetre->frameGeometry();
+    const bool centree = fenetre->property(proprieteCentree) == QVariant(fenetre->pos());
+    fenetre->move(std::clamp(g.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - g.width())),
+                  std::clamp(g.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - g.height())));
+    // Still where the program put it: the user has not placed it.
+    if (centree)
+        fenetre->setProperty(proprieteCentree, fenetre->pos());
 }
 
 void sauvePlacement(const QWidget *fenetre, bool avecTaille)

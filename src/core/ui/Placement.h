@@ -6,3 +6,6 @@ class QWidget;
 // hidden or destroyed. The keys are named by the window's objectName (its component name).
 void restaurePlacement(QWidget *fenetre, bool avecTaille);
 void sauvePlacement(const QWidget *fenetre, bool avecTaille);
+// Moves the window so that its frame lies on its screen's free area, as far as it fits; one
+// centred on its opener and so moved still counts as never placed by the user.
+void gardeDansLEcran(QWidget *fenetre);
