@@ -2,6 +2,7 @@
 // Every test runs in a home of its own: HOME and the XDG folders point into a temporary
 // folder, so the program's settings, documents and data root never touch the real ones.
 #include <QDir>
+#include <QDebug>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +40,17 @@ struct SortieCli
     QString sortie;
     QString erreurs;
 };
+
+// The standard output of a tool the tests read files with (pdftotext, unzip ...); its
+// errors in the test log.
+inline QString sortieOutil(const QString &programme, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning() << programme << arguments << p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 inline SortieCli lanceCli(const QStringList &arguments)
 {

@@ -14,19 +14,10 @@
 
 namespace {
 
-QString lance(const QString &programme, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning() << programme << arguments << p.readAllStandardError();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The text of each page.
 QStringList pages(const QString &pdf)
 {
-    QStringList p = lance(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QStringList p = sortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
     if (!p.isEmpty() && p.last().trimmed().isEmpty())
         p.removeLast();
     return p;
@@ -44,7 +35,7 @@ QList<Mot> mots(const QString &pdf)
     static const QRegularExpression re(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     QList<Mot> r;
-    const QString html = lance(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html = sortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         r << Mot{m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
@@ -99,7 +90,7 @@ private slots:
         const QStringList p = pages(pdf);
         QCOMPARE(p.size(), n);
         QVERIFY2(paysage ? n >= 4 : (n >= 2 && n <= 4), qPrintable(QString::number(n)));
-        const QString taille = lance(QStringLiteral("pdfinfo"), {pdf});
+        const QString taille = sortieOutil(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(taille.contains(paysage ? QStringLiteral("842 x 595") : QStringLiteral("595 x 842")), qPrintable(taille));
         QString tout;
         for (int i = 0; i < n; ++i) {
