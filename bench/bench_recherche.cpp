@@ -6,6 +6,7 @@
 //
 //   bench/make-corpus ROOT 10000
 //   build/bench/bench_recherche ROOT [benchmark options]
+#include "MaisonBench.h"
 #include "browse/Recherche.h"
 #include "browse/TableDocuments.h"
 #include "browse/ui/ModeleResultat.h"
@@ -143,12 +144,8 @@ BENCHMARK(BM_TriColonne)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and saved searches of the run stay in a folder of their own.
     QTemporaryDir maison;
-    qputenv("HOME", maison.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (maison.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (maison.path() + QStringLiteral("/Documents")).toUtf8());
+    habiteMaison(maison);
     QApplication app(argc, argv);
 
     QString racine;
