@@ -583,8 +583,12 @@ private slots:
         TFormResultatStat *res = afficheLesFactures(r);
         QVERIFY(QTest::qWaitForWindowExposed(res));
         const QRect libre = res->screen()->availableGeometry();
-        QVERIFY(libre.contains(res->frameGeometry()));
-        QVERIFY(libre.contains(r.frameGeometry()));
+        // On a screen narrower than the window, its left part shows.
+        const auto montree = [&libre](const QRect &cadre) {
+            return libre.contains(cadre) || (cadre.width() > libre.width() && cadre.left() == libre.left() && cadre.bottom() <= libre.bottom());
+        };
+        QVERIFY(montree(res->frameGeometry()));
+        QVERIFY(montree(r.frameGeometry()));
     }
 
     // The list leaves as the user sees it: columns in the order he moved them to, rows in the
