@@ -180,11 +180,11 @@ void ajouteTexte(std::u16string &s, const QVariant &v, char16_t separateur)
 
 } // namespace
 
-QString TableTypee::texteAligne() const
+void TableTypee::texteAligne(const std::function<void(QStringView)> &ecrisLigne) const
 {
     const int n = nombreColonnes();
     if (n == 0)
-        return {};
+        return;
     // The texts of all cells, row after row, one after the other: where each one ends, and
     // whether it goes to the right.
     std::u16string textes;
@@ -224,9 +224,9 @@ QString TableTypee::texteAligne() const
     for (qsizetype l : largeur)
         total += l + 2;
 
-    // Every line written at its full width, then its trailing blanks taken off.
-    QString sortie(qsizetype(fins.size() / size_t(n)) * total, Qt::Uninitialized);
-    char16_t *const depart = reinterpret_cast<char16_t *>(sortie.data());
+    // Each line written at its full width, then its trailing blanks taken off.
+    std::u16string ligne(size_t(total), u' ');
+    char16_t *const depart = ligne.data();
     char16_t *p = depart;
     const char16_t *const source = textes.data();
     const auto blancs = [&p](qsizetype nombre) {
@@ -248,9 +248,16 @@ QString TableTypee::texteAligne() const
             while (p > depart && p[-1] == u' ')
                 --p;
             *p++ = u'\n';
+            ecrisLigne(QStringView(depart, p - depart));
+            p = depart;
         }
     }
-    sortie.truncate(p - depart);
+}
+
+QString TableTypee::texteAligne() const
+{
+    QString sortie;
+    texteAligne([&sortie](QStringView ligne) { sortie += ligne; });
     return sortie;
 }
 
