@@ -319,6 +319,32 @@ double TableDocuments::nombre(QUtf8StringView cellule)
 {
     if (cellule.size() >= 64)
         return cellule.toString().toDouble();
+    // The table writes most numbers as a few digits and a point ("-1234.5"): read as a whole
+    // number divided by a power of ten, both exact below 2^53 and 10^22, so that the one
+    // division rounds as from_chars does.
+    static constexpr double puissances[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = cellule.data();
+    const char *const fin = p + cellule.size();
+    const bool negatif = p < fin && *p == '-';
+    p += negatif;
+    quint64 entier = 0;
+    int chiffres = 0, decimales = -1;
+    for (; p < fin && chiffres < 16; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            entier = entier * 10 + quint64(*p - '0');
+            ++chiffres;
+            decimales += decimales >= 0;
+        } else if (*p == '.' && decimales < 0) {
+            decimales = 0;
+        } else {
+            break;
+        }
+    }
+    if (p == fin && chiffres > 0 && entier <= (quint64(1) << 53) && decimales < 23) {
+        const double v = double(entier) / puissances[std::max(decimales, 0)];
+        return negatif ? -v : v;
+    }
     double v = 0;
     const auto r = std::from_chars(cellule.data(), cellule.data() + cellule.size(), v);
     return r.ec == std::errc() ? v : 0;
