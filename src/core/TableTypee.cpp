@@ -215,8 +215,11 @@ void TableTypee::texteAligne(const std::function<void(QStringView)> &ecrisLigne)
             termine(estNombre(v) || estDate(v));
         }
     }
-    // Line breaks inside a cell would break the layout of the table.
-    std::replace_if(textes.begin(), textes.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }, u' ');
+    // Line breaks inside a cell would break the layout of the table. They are rare: looked for
+    // first, by the quick search of QStringView.
+    const QStringView tout(textes.data(), qsizetype(textes.size()));
+    if (tout.contains(u'\n') || tout.contains(u'\r'))
+        std::replace_if(textes.begin(), textes.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }, u' ');
     std::vector<qsizetype> largeur(size_t(n), 0);
     qsizetype total = 0;
     for (size_t i = 0; i < fins.size(); ++i)
