@@ -227,15 +227,3 @@ TableTypee ExportTableur::depuisBalance(const Balance &balance)
     }
     return t;
 }
-
-TableTypee ExportTableur::depuisCatalogue(const QList<LigneCatalogueExport> &lignes)
-{
-    TableTypee t;
-    t.entetes = {QStringLiteral("Rubrique"), QStringLiteral("Libellé"), QStringLiteral("Prix"), QStringLiteral("Unité"),
-                 QStringLiteral("Qté")};
-    t.largeurs = {150, 300, 80, 50, 60};
-    const auto nombre = [](const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); };
-    for (const LigneCatalogueExport &l : lignes)
-        t.lignes.append({l.rubrique, l.libelle, nombre(l.prix), l.unite, nombre(l.quantite)});
-    return t;
-}

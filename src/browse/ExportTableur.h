@@ -4,20 +4,8 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 class Balance;
-
-// One row of the catalogue export: a rubric row carries its name and perhaps its first
-// prestation; an empty row separates the rubrics.
-struct LigneCatalogueExport
-{
-    QString rubrique;
-    QString libelle;
-    std::optional<double> prix;
-    QString unite;
-    std::optional<double> quantite;
-};
 
 // Writes tables as spreadsheet files (.xlsx, which every spreadsheet program opens): texts
 // as texts, numbers as numbers with two decimals, dates as dates shown dd/mm/yyyy.
@@ -42,6 +30,4 @@ public:
     // before tax to prorata as numbers (0 where the balance shows nothing), amounts rounded
     // to the cent as the balance window shows them.
     static TableTypee depuisBalance(const Balance &balance);
-    // The catalogue: the titles "Rubrique", "Libellé", "Prix", "Unité", "Qté" as the header.
-    static TableTypee depuisCatalogue(const QList<LigneCatalogueExport> &lignes);
 };

@@ -96,6 +96,18 @@ void EnregistrementBinaire::setEntier32(int position, qint32 valeur)
     qToLittleEndian<qint32>(valeur, m_octets.data() + position);
 }
 
+qint64 EnregistrementBinaire::entier64(int position) const
+{
+    Q_ASSERT(position >= 0 && position + 8 <= taille());
+    return qFromLittleEndian<qint64>(m_octets.constData() + position);
+}
+
+void EnregistrementBinaire::setEntier64(int position, qint64 valeur)
+{
+    Q_ASSERT(position >= 0 && position + 8 <= taille());
+    qToLittleEndian<qint64>(valeur, m_octets.data() + position);
+}
+
 double EnregistrementBinaire::reel(int position) const
 {
     Q_ASSERT(position >= 0 && position + 8 <= taille());

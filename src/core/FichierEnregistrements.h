@@ -40,6 +40,8 @@ public:
 
     qint32 entier32(int position) const;
     void setEntier32(int position, qint32 valeur);
+    qint64 entier64(int position) const;
+    void setEntier64(int position, qint64 valeur);
     double reel(int position) const;
     void setReel(int position, double valeur);
     bool drapeau(int position) const { return octet(position) != 0; }
@@ -169,6 +171,39 @@ public:
         r.*Code = codeSuivant();
         m_liste.append(std::move(r));
         return m_liste.constLast().*Code;
+    }
+
+    // Appends r with the code it carries (formats whose codes follow another rule).
+    void ajouteTel(R r) { m_liste.append(std::move(r)); }
+
+    // The records of the listed codes take, in the positions they held, the order of the
+    // list; every other record keeps its place. False, and nothing moved, when the codes are
+    // not exactly those of some records.
+    bool reordonne(const QList<qint32> &codes)
+    {
+        QList<qsizetype> places;
+        for (qsizetype i = 0; i < m_liste.size(); ++i)
+            if (codes.contains(m_liste[i].*Code))
+                places.append(i);
+        if (places.size() != codes.size())
+            return false;
+        QList<R> ordonnes;
+        ordonnes.reserve(codes.size());
+        QList<bool> pris(places.size(), false);
+        for (const qint32 code : codes) {
+            for (qsizetype j = 0; j < places.size(); ++j) {
+                if (!pris[j] && m_liste[places[j]].*Code == code) {
+                    pris[j] = true;
+                    ordonnes.append(m_liste[places[j]]);
+                    break;
+                }
+            }
+        }
+        if (ordonnes.size() != places.size())
+            return false;
+        for (qsizetype j = 0; j < places.size(); ++j)
+            m_liste[places[j]] = std::move(ordonnes[j]);
+        return true;
     }
 
     // Overwrites every record that has r's code; false when there is none.

@@ -3,8 +3,7 @@
 #include "CarteVisite.h"
 #include "ChampsFiche.h"
 #include "RepertoireClients.h"
-#include "core/AtomicFile.h"
-#include "core/FichierEnregistrements.h"
+#include "core/LectureCsv.h"
 #include "core/Utilitaires.h"
 
 #include <QDir>
@@ -55,92 +54,6 @@ const QHash<QString, int> &titresConnus()
     return titres;
 }
 
-struct Enregistrement
-{
-    int ligne = 0;  // where it begins in the file
-    QStringList champs;
-};
-
-// The separator the first line uses most, outside quotes: semicolon, comma or tab.
-QChar separateur(const QString &texte)
-{
-    int pointsVirgules = 0, virgules = 0, tabulations = 0;
-    bool guillemets = false;
-    for (const QChar c : texte) {
-        if (c == QLatin1Char('"'))
-            guillemets = !guillemets;
-        else if (!guillemets && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
-            break;
-        else if (!guillemets && c == QLatin1Char(';'))
-            ++pointsVirgules;
-        else if (!guillemets && c == QLatin1Char(','))
-            ++virgules;
-        else if (!guillemets && c == QLatin1Char('\t'))
-            ++tabulations;
-    }
-    if (tabulations > pointsVirgules && tabulations > virgules)
-        return QLatin1Char('\t');
-    return virgules > pointsVirgules ? QLatin1Char(',') : QLatin1Char(';');
-}
-
-// The records of the file, quoted fields holding separators, quotes (doubled) or line breaks.
-// False, with the faulty line, when a quote is never closed.
-bool enregistrements(const QString &texte, QChar sep, QList<Enregistrement> &sortie, int &ligneFautive)
-{
-    int ligne = 1;
-    Enregistrement courant{1, {}};
-    QString champ;
-    bool guillemets = false, debutChamp = true;
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte[i];
-        if (guillemets) {
-            if (c == QLatin1Char('"') && i + 1 < n && texte[i + 1] == QLatin1Char('"')) {
-                champ += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                guillemets = false;
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++ligne;
-                champ += c;
-            }
-        } else if (c == QLatin1Char('"') && debutChamp) {
-            guillemets = true;
-            debutChamp = false;
-        } else if (c == sep) {
-            courant.champs << champ;
-            champ.clear();
-            debutChamp = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && texte[i + 1] == QLatin1Char('\n'))
-                ++i;
-            courant.champs << champ;
-            sortie << courant;
-            champ.clear();
-            debutChamp = true;
-            courant = Enregistrement{++ligne, {}};
-        } else {
-            champ += c;
-            debutChamp = false;
-        }
-    }
-    if (guillemets) {
-        ligneFautive = courant.ligne;
-        return false;
-    }
-    if (!debutChamp || !champ.isEmpty() || !courant.champs.isEmpty()) {
-        courant.champs << champ;
-        sortie << courant;
-    }
-    return true;
-}
-
-QString faute(int ligne, const QString &texte)
-{
-    return QStringLiteral("ligne %1 : %2").arg(ligne).arg(texte);
-}
-
 } // namespace
 
 namespace ImportClients {
@@ -148,12 +61,13 @@ namespace ImportClients {
 Lecture lisCsv(const QString &texte)
 {
     Lecture lecture;
-    QList<Enregistrement> lignes;
     int ligneFautive = 0;
-    if (!enregistrements(texte, separateur(texte), lignes, ligneFautive)) {
-        lecture.fautes << faute(ligneFautive, QStringLiteral("un guillemet ouvert n'est jamais fermé"));
+    std::optional<QList<csv::Enregistrement>> lues = csv::enregistrements(texte, csv::separateur(texte), &ligneFautive);
+    if (!lues) {
+        lecture.fautes << csv::faute(ligneFautive, QStringLiteral("un guillemet ouvert n'est jamais fermé"));
         return lecture;
     }
+    QList<csv::Enregistrement> &lignes = *lues;
     while (!lignes.isEmpty() && ficheVide(lignes.first().champs))
         lignes.removeFirst();
     if (lignes.isEmpty())
@@ -169,7 +83,7 @@ Lecture lisCsv(const QString &texte)
     }
     if (titres) {
         if (!place.contains(int(C::Nom)) && !place.contains(Prenom)) {
-            lecture.fautes << faute(lignes.first().ligne, QStringLiteral("aucune colonne ne donne le nom du client (« Nom »)"));
+            lecture.fautes << csv::faute(lignes.first().ligne, QStringLiteral("aucune colonne ne donne le nom du client (« Nom »)"));
             return lecture;
         }
         lignes.removeFirst();
@@ -179,12 +93,12 @@ Lecture lisCsv(const QString &texte)
             place << c;
     }
 
-    for (const Enregistrement &e : std::as_const(lignes)) {
+    for (const csv::Enregistrement &e : std::as_const(lignes)) {
         if (ficheVide(e.champs))
             continue;
         for (qsizetype i = place.size(); i < e.champs.size(); ++i) {
             if (!e.champs[i].trimmed().isEmpty()) {
-                lecture.fautes << faute(e.ligne, QStringLiteral("%1 champs, quand la première ligne en annonce %2")
+                lecture.fautes << csv::faute(e.ligne, QStringLiteral("%1 champs, quand la première ligne en annonce %2")
                                                      .arg(e.champs.size())
                                                      .arg(place.size()));
                 break;
@@ -202,7 +116,7 @@ Lecture lisCsv(const QString &texte)
         }
         fiche[C::Nom] = QStringList{fiche[C::Nom], prenom}.join(QLatin1Char(' ')).trimmed();
         if (fiche[C::Nom].isEmpty())
-            lecture.fautes << faute(e.ligne, QStringLiteral("le nom du client manque"));
+            lecture.fautes << csv::faute(e.ligne, QStringLiteral("le nom du client manque"));
         else
             lecture.fiches << champsFiche(fiche, C::NbColonnes);
     }
@@ -217,19 +131,15 @@ std::optional<QList<QStringList>> lit(const QString &chemin, QString *erreur)
             *erreur = message;
         return std::nullopt;
     };
-    QByteArray octets;
-    if (!readWholeFile(chemin, octets, erreur))
+    const std::optional<QString> lu = csv::texteFichier(chemin, erreur);
+    if (!lu)
         return std::nullopt;
-    const QString texte = cp1252::decodeTexte(octets);
+    const QString &texte = *lu;
     const bool vcard = texte.trimmed().startsWith(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive);
     const Lecture lecture = vcard ? CarteVisite::lis(texte) : lisCsv(texte);
-    if (!lecture.fautes.isEmpty()) {
-        QStringList premieres = lecture.fautes.mid(0, 5);
-        if (lecture.fautes.size() > 5)
-            premieres << QStringLiteral("et %1 autres lignes").arg(lecture.fautes.size() - 5);
-        return echec(QStringLiteral("Le fichier %1 n'a pas été importé, aucune fiche n'a été reprise :\n%2")
-                         .arg(nom, premieres.join(QLatin1Char('\n'))));
-    }
+    if (!lecture.fautes.isEmpty())
+        return echec(csv::messageRefus(QStringLiteral("Le fichier %1 n'a pas été importé, aucune fiche n'a été reprise :").arg(nom),
+                                       lecture.fautes));
     if (lecture.fiches.isEmpty())
         return echec(QStringLiteral("Le fichier %1 ne contient aucune fiche de client.").arg(nom));
     return lecture.fiches;

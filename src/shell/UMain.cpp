@@ -9,6 +9,7 @@
 #include "USplash.h"
 #include "browse/IndexDossiers.h"
 #include "catalogue/TextesConditions.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/Messagerie.h"
 #include "core/SiteWeb.h"
@@ -106,6 +107,8 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     creeRepertoireClients();
     m_info = new TFormAfficherInfo(this);
     m_saisieValeur = new TFormSaisieValeur(this);
+    m_winSelection = new TFormSelection(*m_document, f.CheminCatalogue, this);
+    m_frameDocument->setFenetreSelection(m_winSelection);
     m_frameDocument->demandeValeur = [this](const QString &legende, const QString &unite, double valeur) {
         return m_saisieValeur->demande(legende, unite, valeur);
     };
@@ -231,7 +234,7 @@ void TFormMainORV::creeRuban()
     cmd(configurer, QStringLiteral("Mise en  page"), QStringLiteral("mise-en-page"), QStringLiteral("BT_CONF_ENTETE"), QStringLiteral("Page d'entête de l'entreprise"), nullptr);
     cmd(configurer, QStringLiteral("Conditions de vente"), QStringLiteral("conditions"), QStringLiteral("btn_Message"), QStringLiteral("Textes des conditions de ventes"), [this] { btn_MessageClick(); });
     cmd(configurer, QStringLiteral("Réseau"), QStringLiteral("reseau"), QStringLiteral("btn_Reseau"), QStringLiteral("Réseau"), nullptr)->setVisible(false);
-    cmd(configurer, QStringLiteral("Catalogue des prix"), QStringLiteral("catalogue"), QStringLiteral("btn_Catalogue"), QStringLiteral("Catalogue des prix"), nullptr);
+    cmd(configurer, QStringLiteral("Catalogue des prix"), QStringLiteral("catalogue"), QStringLiteral("btn_Catalogue"), QStringLiteral("Catalogue des prix"), [this] { btn_CatalogueClick(); });
     cmd(configurer, QStringLiteral("Programme"), QStringLiteral("programme"), QStringLiteral("BtnConfigProg"), QStringLiteral("Réglages du programme"), nullptr);
 }
 
@@ -284,6 +287,11 @@ void TFormMainORV::etatDossier(bool ouvert)
     m_ruban->montrePage(document, ouvert);
     m_ruban->activePage(ouvert ? document : m_ruban->page(0));
     m_frameClient->setActif(ouvert);
+    // The selection window offers the imported projects of the open dossier only.
+    if (ouvert)
+        m_winSelection->construitImportations(TDMGestion::instance().racine());
+    else
+        m_winSelection->retireDossier();
     m_frameDocument->setRaisonSansEdition(ouvert ? raisonInactif::ChoisissezDocument : raisonInactif::OuvrezDossier);
     // The troubleshooting window is not built yet: the command only says to close the dossier first.
     if (QAction *depannage = findChild<QAction *>(QStringLiteral("ActionDepannages")))

@@ -21,6 +21,7 @@ class TFrameListeDocument;
 class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
+class TFormSelection;
 class TFormSelectiondossier;
 class TALERTE;
 class TCourrier;
@@ -91,6 +92,8 @@ public:
     void btn_MessageClick();
     void btnPostItClick();
     void Bt_tracesClick();
+    void btn_CatalogueClick();
+    TFormSelection *fenetreSelection() const { return m_winSelection; }
     void btn_ClientClick();
     void BtnFournisseursClick();
     TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
@@ -151,6 +154,7 @@ private:
     QScrollArea *m_zoneTravail = nullptr;
     TFormAfficherInfo *m_info = nullptr;
     TFormSaisieValeur *m_saisieValeur = nullptr;
+    TFormSelection *m_winSelection = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
     TFormFichierClient *m_repertoireClients = nullptr;
     ModeleNomsClients *m_nomsClients = nullptr;

@@ -5,8 +5,11 @@
 #include "core/ui/Ruban.h"
 #include "core/ui/UAfficherInfo.h"
 #include "browse/ui/UBalance.h"
+#include "browse/ui/UExport.h"
 #include "browse/ui/USelectDossier.h"
 #include "catalogue/TextesConditions.h"
+#include "catalogue/ui/UCatalogue.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "catalogue/ui/UChoixModele.h"
 #include "catalogue/ui/USaisieValeur.h"
 #include "catalogue/ui/UTexteMessage.h"
@@ -303,6 +306,19 @@ void TFormMainORV::btn_MessageClick()
 {
     TFormTexteMessage fenetre(*m_textes, TextesConditions::cheminParDefaut(), this);
     fenetre.exec();
+}
+
+void TFormMainORV::btn_CatalogueClick()
+{
+    m_ruban->activeCommande(QStringLiteral("btn_Catalogue"), false);
+    {
+        TFormCatalogue fenetre(fonction().CheminCatalogue, this);
+        connect(&fenetre, &TFormCatalogue::exportDemande, &fenetre,
+                [&fenetre](const TableTypee &table) { TFormExport::exporteCatalogue(table, &fenetre); });
+        fenetre.exec();
+    }
+    m_winSelection->chargeCatalogue();
+    m_ruban->activeCommande(QStringLiteral("btn_Catalogue"), true);
 }
 
 void TFormMainORV::BT_envoyerClick(int tag)

@@ -6,6 +6,7 @@
 #include "browse/ExportTableur.h"
 #include "browse/Recherche.h"
 #include "browse/TableDocuments.h"
+#include "catalogue/CataloguePrix.h"
 
 #include <QProcess>
 #include <QTest>
@@ -207,16 +208,26 @@ private slots:
     void catalogueEtIndex()
     {
         const QString xlsx = m_home->path() + QStringLiteral("/catalogue.xlsx");
-        QVERIFY(ExportTableur::ecrit(xlsx, ExportTableur::depuisCatalogue({
-            {QStringLiteral("Plomberie"), QStringLiteral("Robinet"), 12.3456, QStringLiteral("U"), 1.0},
-            {QString(), QStringLiteral("Joint"), 0.5, QStringLiteral("U"), 10.0},
-            {},
-            {QStringLiteral("Vide")}})));
+        // Two rubrics: one with two prestations, one without.
+        CataloguePrix catalogue(m_home->path() + QStringLiteral("/"));
+        const qint32 plomberie = catalogue.titres().ajoute(QStringLiteral("Plomberie"));
+        catalogue.titres().ajoute(QStringLiteral("Vide"));
+        Prestation p;
+        p.rubrique = plomberie;
+        for (auto [texte, prix, quantite] : {std::tuple{"Robinet", 12.3456, 1.0}, std::tuple{"Joint", 0.5, 10.0}}) {
+            p.texte = QString::fromLatin1(texte);
+            p.prix = Prestation::prixStocke(prix);
+            p.unite = QStringLiteral("U");
+            p.quantite = quantite;
+            QVERIFY(catalogue.prestations().ajoute(p));
+        }
+        QVERIFY(ExportTableur::ecrit(xlsx, catalogue.tableExport()));
         auto c = cellules(xlsx);
         QCOMPARE(references(c, 1), (QStringList{"A1", "B1", "C1", "D1", "E1"}));
         QCOMPARE(c["B1"].valeur, QStringLiteral("Libellé"));
         QCOMPARE(c["C2"].valeur.toDouble(), 12.3456);
         QCOMPARE(c["C2"].format, QStringLiteral("#,##0.00"));
+        QCOMPARE(references(c, 3), (QStringList{"B3", "C3", "D3", "E3"}));  // under its rubric's first row
         QCOMPARE(references(c, 4), QStringList{});
         QCOMPARE(references(c, 5), QStringList{"A5"});
 
@@ -238,7 +249,7 @@ private slots:
         const QString cible = m_home->path() + QStringLiteral("/dossier.xlsx");
         QVERIFY(QDir().mkpath(cible));
         QString erreur;
-        QVERIFY(!ExportTableur::ecrit(cible, ExportTableur::depuisCatalogue({}), {}, &erreur));
+        QVERIFY(!ExportTableur::ecrit(cible, TableTypee(), {}, &erreur));
         QVERIFY2(erreur.contains(QStringLiteral("dossier.xlsx")), qPrintable(erreur));
         QVERIFY(QFileInfo(cible).isDir());
     }

@@ -4,6 +4,8 @@
 #include "FenetrePrincipaleTest.h"
 
 #include "browse/IndexDossiers.h"
+#include "catalogue/ui/UCatalogue.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/Montants.h"
 #include "core/UDmFonction.h"
@@ -25,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 class TestFenetrePrincipale : public QObject, public BaseFenetrePrincipale
 {
@@ -363,6 +367,39 @@ private slots:
             QVERIFY2(noirs > 0 && magentas == 0, qPrintable(QStringLiteral("colonne %1 : %2 noirs, %3 magenta").arg(colonne).arg(noirs).arg(magentas)));
         }
         lignes->setPalette(avant);
+    }
+
+    // "Catalogue des prix" opens the catalogue (the template's starter one); a rubric added
+    // there reaches the selection window, which the editor's button opens on this dossier.
+    void catalogueEtSelection()
+    {
+        QTreeWidgetItem *catalogue = m_fenetre->fenetreSelection()->arbre()->topLevelItem(0);
+        const int rubriques = catalogue->childCount();
+        QVERIFY(rubriques >= 3);
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TFormCatalogue *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QCOMPARE(f->arbre()->topLevelItemCount(), f->catalogue().titres().rubriques().size());
+            f->catalogue().titres().ajoute(QStringLiteral("Nouvelle rubrique"));
+            QVERIFY(f->catalogue().sauve());
+            f->accept();
+        });
+        clic("btn_Catalogue");
+        QCOMPARE(catalogue->childCount(), rubriques + 1);
+        QCOMPARE(catalogue->child(rubriques)->text(0), QStringLiteral("Nouvelle rubrique"));
+
+        bool devisOffert = false;
+        QTimer::singleShot(0, [&devisOffert] {
+            auto *f = qobject_cast<TFormSelection *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            for (int i = 0; i < f->arbre()->topLevelItemCount(); ++i)
+                devisOffert |= f->arbre()->topLevelItem(i)->text(0).startsWith(QStringLiteral("Devis du : "));
+            f->reject();
+        });
+        auto *bouton = m_fenetre->frameDocument()->findChild<QToolButton *>(QStringLiteral("BtSelection"));
+        QVERIFY(bouton && bouton->isEnabled());
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        QVERIFY(devisOffert);
     }
 
     void supprimeUnDocumentPuisQuitte()

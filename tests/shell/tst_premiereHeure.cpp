@@ -221,7 +221,8 @@ private slots:
         QTest::newRow("dictionnaire") << "aucun" << "Btn_Dico" << "prochaine version";
         QTest::newRow("traces") << "aucun" << "Bt_traces" << "";
         QTest::newRow("post-it") << "aucun" << "btnPostIt" << "";
-        QTest::newRow("sélection de lignes") << "ouvert" << "BtSelection" << "prochaine version";
+        QTest::newRow("sélection de lignes, aucun dossier") << "aucun" << "BtSelection" << "Ouvrez d'abord un dossier";
+        QTest::newRow("catalogue des prix") << "aucun" << "btn_Catalogue" << "";
         QTest::newRow("lignes, aucun dossier") << "aucun" << "BtNouvellesLignes" << "Ouvrez d'abord un dossier";
         QTest::newRow("supprimer des lignes, rien de choisi") << "ouvert" << "BtSupprimeLignes" << "Choisissez d'abord les lignes";
     }

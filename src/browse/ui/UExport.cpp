@@ -106,9 +106,9 @@ int TFormExport::exporteBalance(const Balance &balance, QWidget *parent)
     return fenetre.exec() == QDialog::Accepted ? 1 : 2;
 }
 
-int TFormExport::exporteCatalogue(const QList<LigneCatalogueExport> &lignes, QWidget *parent)
+int TFormExport::exporteCatalogue(const TableTypee &catalogue, QWidget *parent)
 {
-    TFormExport fenetre(ExportTableur::depuisCatalogue(lignes), parent);
+    TFormExport fenetre(catalogue, parent);
     return fenetre.exec() == QDialog::Accepted ? 1 : 2;
 }
 

@@ -28,7 +28,7 @@ public:
     TFormExport(const TableTypee &table, QWidget *parent = nullptr);
 
     static int exporteBalance(const Balance &balance, QWidget *parent = nullptr);
-    static int exporteCatalogue(const QList<LigneCatalogueExport> &lignes, QWidget *parent = nullptr);
+    static int exporteCatalogue(const TableTypee &catalogue, QWidget *parent = nullptr);
 
     const TableTypee &table() const { return m_table; }
     // The file written by "Executer": "Tempo.xlsx" in the exports folder until the user

@@ -3,6 +3,7 @@
 #include "BarreRechercheLignes.h"
 #include "ColonneCommandes.h"
 #include "DelegatesGrille.h"
+#include "catalogue/ui/UFormSelection.h"
 #include "core/Formats.h"
 #include "core/Montants.h"
 #include "core/Messagerie.h"
@@ -197,6 +198,8 @@ QWidget *TFrameDocument::creeColonneCommandes()
             raisonInactif::aVenir(t);
         if (t->objectName() == QStringLiteral("BtSupprimeLignes"))
             m_btSupprimer = t;
+        if (t->objectName() == QStringLiteral("BtSelection"))
+            m_btSelection = t;
     }
     QToolButton *aide = bouton(QStringLiteral("BtAide"), QStringLiteral("aide"), QStringLiteral("Aide"), w);
     aide->setToolTip(QStringLiteral("Aide\nAppel d'une aide contextuelle."));
@@ -207,6 +210,7 @@ QWidget *TFrameDocument::creeColonneCommandes()
     connect(w->findChild<QToolButton *>(QStringLiteral("BtMonte")), &QToolButton::clicked, this, [this] { deplace(-1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtDescend")), &QToolButton::clicked, this, [this] { deplace(1); });
     connect(w->findChild<QToolButton *>(QStringLiteral("BtPourcentage")), &QToolButton::clicked, this, &TFrameDocument::pourcentageLignes);
+    connect(m_btSelection, &QToolButton::clicked, this, [this] { ouvreSelection(false); });
     return w;
 }
 
@@ -499,9 +503,15 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         menu.addAction(code)->setData(code);
     menu.addSeparator();
     QAction *catalogue = menu.addAction(QStringLiteral("Catalogue"));
-    raisonInactif::aVenir(catalogue); // the line selection window
+    catalogue->setObjectName(QStringLiteral("ActionCatalogue"));
+    if (m_selection)
+        catalogue->setEnabled(true);
+    else
+        raisonInactif::aVenir(catalogue); // no line selection window given
     menu.setToolTipsVisible(true);
     const QAction *choisi = menu.exec(m_grille->viewport()->mapToGlobal(pos));
+    if (choisi == catalogue)
+        ouvreSelection(true);
     if (!choisi || choisi == catalogue)
         return;
     const QString refus = m_doc.appliqueStyle(rangCourant(), choisi->data().toString());
@@ -509,6 +519,29 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         Messagerie::courante().information(refus);
     else
         emit celluleModifiee();
+}
+
+void TFrameDocument::setFenetreSelection(TFormSelection *fenetre)
+{
+    m_selection = fenetre;
+    m_commandesEdition << m_btSelection;
+    m_btSelection->setEnabled(m_doc.edition());
+    raisonInactif::attache(m_btSelection, m_raisonSansEdition);
+    connect(fenetre, &TFormSelection::ligneCouranteChangee, this, [this](int rang) {
+        m_grille->setCurrentIndex(m_doc.GridDoc().index(rang, GrilleDocument::ColLibelle));
+    });
+    connect(fenetre, &TFormSelection::lignesInserees, this, &TFrameDocument::celluleModifiee);
+}
+
+void TFrameDocument::ouvreSelection(bool centre)
+{
+    if (!m_selection || !m_doc.edition())
+        return;
+    termineSaisie();
+    m_grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_selection->ouvre(rangCourant(), centre);
+    m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grille->setFocus();
 }
 
 QString TFrameDocument::premiereCondition(const QString &type)

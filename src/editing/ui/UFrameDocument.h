@@ -15,6 +15,7 @@ class QPushButton;
 class BarreRechercheLignes;
 class DelegueGrilleDocument;
 class TDocumentEdite;
+class TFormSelection;
 struct Reglages;
 
 // The document editor: header band, command column, line table, search bar, and the bottom
@@ -33,6 +34,12 @@ public:
     std::function<std::optional<double>(const QString &, const QString &, double)> demandeValeur;
     // The next sales-condition text of a type from a position (moved past it), or empty.
     std::function<QString(int &, const QString &)> texteConditionSuivant;
+
+    // The line selection window, opened by the selection button and the menu's "Catalogue".
+    void setFenetreSelection(TFormSelection *fenetre);
+    // Opens it on the current line, centred on the screen when asked; the line table's
+    // selection of several rows is off meanwhile.
+    void ouvreSelection(bool centre);
 
     // Style codes offered by the line table's context menu, in order.
     void setStyles(const QStringList &codes);
@@ -106,6 +113,8 @@ private:
     QList<QWidget *> m_commandesEdition;
     QToolButton *m_btSupprimer = nullptr;
     QToolButton *m_btMemorise = nullptr;
+    QToolButton *m_btSelection = nullptr;
+    TFormSelection *m_selection = nullptr;
     QStringList m_styles;
     int m_positionConditions = 0;
     QString m_conditionRetenue;
