@@ -87,47 +87,80 @@ struct ListeDossiers
     std::string noms;
 };
 
-// The listing with one stat per file: "*.xml" files holding "###" and not "SANSNOM". QFileInfo would turn every time into local time first,
-// which costs more than the rest of the listing.
-ListeDossiers listeDossiers(const QString &dossiers)
+// The listing with one stat per file: "*.xml" files holding "###" and not "SANSNOM". QFileInfo
+// would turn every time into local time first, which costs more than the rest of the listing.
+// The names are read on a thread of their own while `pendant` runs on this one (the table is
+// read meanwhile); then both threads share the stats, which are most of the listing. Without
+// `pendant`, everything is done here.
+ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()> &pendant = {})
 {
     struct Entree
     {
         size_t brut, nom, taille;
         Empreinte empreinte;
         bool lien;
+        bool garde = false;  // a regular file, stat taken
     };
     std::vector<Entree> entrees;
     ListeDossiers liste;
-    // On the heap from the start, so that the views stay valid when the listing is moved.
-    liste.noms.reserve(1 << 16);
-    DIR *d = opendir(QFile::encodeName(dossiers).constData());
-    if (!d)
-        return liste;
-    while (const dirent *e = readdir(d)) {
-        // The name is checked on its bytes: decoding every name to check it costs more.
-        const std::string_view nom(e->d_name);
-        if (nom.size() < 4 || nom.find("###") == std::string_view::npos || nom.find("SANSNOM") != std::string_view::npos
-            || strncasecmp(nom.data() + nom.size() - 4, ".xml", 4) != 0)
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), empreinte(st), e->d_type == DT_LNK || e->d_type == DT_UNKNOWN};
-        liste.noms.append(nom).push_back('\0');
-        // A name that is not UTF-8 is written as the program shows it.
-        if (!QUtf8StringView(nom).isValidUtf8()) {
-            const QByteArray utf8 = QFile::decodeName(QByteArray(nom.data(), qsizetype(nom.size()))).toUtf8();
-            entree.nom = liste.noms.size();
-            entree.taille = size_t(utf8.size());
-            liste.noms.append(utf8.constData(), size_t(utf8.size()));
+    // Room for the names of a large folder from the start: no copy as the listing grows, and
+    // the views stay valid when the listing is moved.
+    liste.noms.reserve(1 << 20);
+    entrees.reserve(1 << 14);
+    const int dossier = open(QFile::encodeName(dossiers).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::atomic<size_t> suivant{0};
+    std::atomic<bool> nomsLus{false};
+    const auto lisNoms = [&] {
+        DIR *d = dossier >= 0 ? fdopendir(dup(dossier)) : nullptr;
+        while (const dirent *e = d ? readdir(d) : nullptr) {
+            // The name is checked on its bytes: decoding every name to check it costs more.
+            const std::string_view nom(e->d_name);
+            if (nom.size() < 4 || nom.find("###") == std::string_view::npos || nom.find("SANSNOM") != std::string_view::npos
+                || strncasecmp(nom.data() + nom.size() - 4, ".xml", 4) != 0)
+                continue;
+            Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), {}, e->d_type == DT_LNK || e->d_type == DT_UNKNOWN};
+            liste.noms.append(nom).push_back('\0');
+            // A name that is not UTF-8 is written as the program shows it.
+            if (!QUtf8StringView(nom).isValidUtf8()) {
+                const QByteArray utf8 = QFile::decodeName(QByteArray(nom.data(), qsizetype(nom.size()))).toUtf8();
+                entree.nom = liste.noms.size();
+                entree.taille = size_t(utf8.size());
+                liste.noms.append(utf8.constData(), size_t(utf8.size()));
+            }
+            entrees.push_back(entree);
         }
-        entrees.push_back(entree);
+        if (d)
+            closedir(d);
+    };
+    const auto statue = [&] {
+        for (size_t i; (i = suivant.fetch_add(1)) < entrees.size();) {
+            Entree &e = entrees[i];
+            struct stat st;
+            e.garde = fstatat(dossier, liste.noms.data() + e.brut, &st, 0) == 0 && S_ISREG(st.st_mode);
+            if (e.garde)
+                e.empreinte = empreinte(st);
+        }
+    };
+    if (pendant) {
+        std::thread aide([&] {
+            lisNoms();
+            nomsLus.store(true, std::memory_order_release);
+            statue();
+        });
+        pendant();
+        if (nomsLus.load(std::memory_order_acquire))
+            statue();
+        aide.join();
+    } else {
+        lisNoms();
+        statue();
     }
-    closedir(d);
+    if (dossier >= 0)
+        close(dossier);
     liste.fichiers.reserve(entrees.size());
     for (const Entree &e : entrees)
-        liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte, e.lien});
+        if (e.garde)
+            liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte, e.lien});
     // Byte order of UTF-8 names is code point order.
     std::sort(liste.fichiers.begin(), liste.fichiers.end(), [](const FichierDossier &a, const FichierDossier &b) { return a.nom < b.nom; });
     return liste;
@@ -286,6 +319,32 @@ double TableDocuments::nombre(QUtf8StringView cellule)
 {
     if (cellule.size() >= 64)
         return cellule.toString().toDouble();
+    // The table writes most numbers as a few digits and a point ("-1234.5"): read as a whole
+    // number divided by a power of ten, both exact below 2^53 and 10^22, so that the one
+    // division rounds as from_chars does.
+    static constexpr double puissances[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = cellule.data();
+    const char *const fin = p + cellule.size();
+    const bool negatif = p < fin && *p == '-';
+    p += negatif;
+    quint64 entier = 0;
+    int chiffres = 0, decimales = -1;
+    for (; p < fin && chiffres < 16; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            entier = entier * 10 + quint64(*p - '0');
+            ++chiffres;
+            decimales += decimales >= 0;
+        } else if (*p == '.' && decimales < 0) {
+            decimales = 0;
+        } else {
+            break;
+        }
+    }
+    if (p == fin && chiffres > 0 && entier <= (quint64(1) << 53) && decimales < 23) {
+        const double v = double(entier) / puissances[std::max(decimales, 0)];
+        return negatif ? -v : v;
+    }
     double v = 0;
     const auto r = std::from_chars(cellule.data(), cellule.data() + cellule.size(), v);
     return r.ec == std::errc() ? v : 0;
@@ -407,14 +466,18 @@ TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport
                                                 std::future<QString> &ecriture, qint64 maintenant)
 {
     const QString chemin = QDir(dossiers).filePath(nomFichier());
-    // The folder is listed while the table is read: both take as long.
-    std::future<ListeDossiers> liste = std::async(std::launch::async, [&dossiers] { return listeDossiers(dossiers); });
     // Missing, damaged or of other columns: rebuilt from the dossiers, which are the truth.
     // A table that is a link out of the data folder is not read: it is rebuilt in place.
-    const QString refus = racinedonnees::refusLecture(chemin);
-    std::optional<TableDocuments> ancienne = refus.isEmpty() ? lisTable(dossiers) : std::nullopt;
+    // The folder is listed while the table is read.
+    QString refus;
+    std::optional<TableDocuments> ancienne;
+    ListeDossiers liste = listeDossiers(dossiers, [&] {
+        refus = racinedonnees::refusLecture(chemin);
+        if (refus.isEmpty())
+            ancienne = lisTable(dossiers);
+    });
     const bool relue = ancienne.has_value();
-    TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), liste.get(), dossiers, rapport,
+    TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), std::move(liste), dossiers, rapport,
                                                      avancement, maintenant);
     if (!refus.isEmpty())
         rapport.erreurs.prepend(refus);

@@ -175,7 +175,8 @@ void imprime(const ResultatRecherche &r, FormatSortie format)
     } else if (format == FormatSortie::Csv) {
         o << r.table.csv();
     } else {
-        o << r.table.texteAligne() << '\n'
+        r.table.texteAligne([&o](QStringView ligne) { o << ligne; });
+        o << '\n'
           << r.table.lignes.size() << " document(s)\n"
           << "Total TTC : " << montants::texteMonnaie(r.totalTTC) << '\n';
     }

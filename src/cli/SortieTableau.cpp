@@ -48,7 +48,7 @@ std::optional<FormatSortie> formatSeul(const QStringList &arguments)
 void ecrisTable(QTextStream &o, const TableTypee &table, FormatSortie format)
 {
     switch (format) {
-    case FormatSortie::Table: o << table.texteAligne(); break;
+    case FormatSortie::Table: table.texteAligne([&o](QStringView ligne) { o << ligne; }); break;
     case FormatSortie::Csv: o << table.csv(); break;
     case FormatSortie::Json: o << table.jsonLignes() << '\n'; break;
     }

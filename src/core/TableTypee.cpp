@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,46 +45,70 @@ bool centimes(double v, qint64 &n)
     return true;
 }
 
-// "-1 234,50" from -123450 cents, in the digits of separateur and groupes.
-QString texteCentimes(qint64 n, QChar separateur, bool groupes, bool zerosFinaux)
+// "-1 234,50" from -123450 cents, in the digits of separateur and groupes, written from the
+// right so that it ends just before `fin`; its first character is returned. This runs for
+// every amount of a listing.
+char16_t *ecritCentimes(char16_t *fin, qint64 n, char16_t separateur, bool groupes, bool zerosFinaux)
 {
-    // Written from the right into a buffer: this runs for every amount of a listing.
-    char16_t t[40];
-    int i = 40;
+    char16_t *t = fin;
     const bool negatif = n < 0;
     quint64 a = negatif ? quint64(-n) : quint64(n);
     const int reste = int(a % 100);
     a /= 100;
     if (zerosFinaux || reste != 0) {
         if (zerosFinaux || reste % 10 != 0)
-            t[--i] = char16_t(u'0' + reste % 10);
-        t[--i] = char16_t(u'0' + reste / 10);
-        t[--i] = separateur.unicode();
+            *--t = char16_t(u'0' + reste % 10);
+        *--t = char16_t(u'0' + reste / 10);
+        *--t = separateur;
     }
     int chiffres = 0;
     do {
         if (groupes && chiffres > 0 && chiffres % 3 == 0)
-            t[--i] = u' ';
-        t[--i] = char16_t(u'0' + a % 10);
+            *--t = u' ';
+        *--t = char16_t(u'0' + a % 10);
         a /= 10;
         ++chiffres;
     } while (a != 0);
     if (negatif && (n <= -1))
-        t[--i] = u'-';
-    return QString(reinterpret_cast<const QChar *>(t + i), 40 - i);
+        *--t = u'-';
+    return t;
+}
+
+// Room enough for any amount of ecritCentimes.
+constexpr int tailleCentimes = 40;
+
+QString texteCentimes(qint64 n, QChar separateur, bool groupes, bool zerosFinaux)
+{
+    char16_t t[tailleCentimes];
+    const char16_t *debut = ecritCentimes(t + tailleCentimes, n, separateur.unicode(), groupes, zerosFinaux);
+    return QString(reinterpret_cast<const QChar *>(debut), t + tailleCentimes - debut);
+}
+
+// "dd/mm/yyyy" into the ten characters from t; false for a date of another form.
+bool ecritDate(const QDate &d, char16_t *t)
+{
+    int an = 0, mois = 0, jour = 0;
+    d.getDate(&an, &mois, &jour);
+    if (!d.isValid() || an < 1000 || an > 9999)
+        return false;
+    t[0] = char16_t(u'0' + jour / 10);
+    t[1] = char16_t(u'0' + jour % 10);
+    t[2] = u'/';
+    t[3] = char16_t(u'0' + mois / 10);
+    t[4] = char16_t(u'0' + mois % 10);
+    t[5] = u'/';
+    for (int i = 0, a = an; i < 4; ++i, a /= 10)
+        t[9 - i] = char16_t(u'0' + a % 10);
+    return true;
 }
 
 QString texteDate(const QDate &d)
 {
     if (!d.isValid())
         return {};
-    char16_t t[10] = {char16_t(u'0' + d.day() / 10), char16_t(u'0' + d.day() % 10), u'/', char16_t(u'0' + d.month() / 10),
-                      char16_t(u'0' + d.month() % 10), u'/'};
-    const int an = d.year();
-    if (an < 1000 || an > 9999)
+    char16_t t[10];
+    if (!ecritDate(d, t))
         return d.toString(Formats::courant().formatDate());
-    for (int i = 0, a = an; i < 4; ++i, a /= 10)
-        t[9 - i] = char16_t(u'0' + a % 10);
     return QString(reinterpret_cast<const QChar *>(t), 10);
 }
 
@@ -133,56 +159,108 @@ QString TableTypee::texteCellule(const QVariant &cellule)
     return cellule.toString();
 }
 
-QString TableTypee::texteAligne() const
+namespace {
+
+// The text of a cell as texteCellule gives it, added to s: amounts and dates are written in
+// place, without a string of their own, as a listing of thousands of rows asks.
+void ajouteTexte(std::u16string &s, const QVariant &v, char16_t separateur)
+{
+    const auto ajoute = [&s](const QString &t) { s.append(reinterpret_cast<const char16_t *>(t.constData()), size_t(t.size())); };
+    qint64 n;
+    char16_t t[tailleCentimes];
+    if (v.typeId() == QMetaType::QString)
+        ajoute(*static_cast<const QString *>(v.constData()));
+    else if (v.typeId() == QMetaType::Double && centimes(*static_cast<const double *>(v.constData()), n))
+        s.append(ecritCentimes(t + tailleCentimes, n, separateur, true, true), t + tailleCentimes);
+    else if (estDate(v) && ecritDate(*static_cast<const QDate *>(v.constData()), t))
+        s.append(t, 10);
+    else
+        ajoute(TableTypee::texteCellule(v));
+}
+
+} // namespace
+
+void TableTypee::texteAligne(const std::function<void(QStringView)> &ecrisLigne) const
 {
     const int n = nombreColonnes();
-    // Texts of all cells, row after row, then each column's width.
-    QList<QString> textes;
-    QList<bool> adroite;
-    textes.reserve((lignes.size() + 1) * n);
-    adroite.reserve(textes.capacity());
-    const auto ajoute = [&](const QString &texte, bool droite) {
-        textes.append(texte);
-        adroite.append(droite);
-    };
+    if (n == 0)
+        return;
+    // The texts of all cells, row after row, one after the other: where each one ends, and
+    // whether it goes to the right.
+    std::u16string textes;
+    std::vector<qsizetype> fins;
+    std::vector<bool> adroite;
     const qsizetype premiere = entetes.isEmpty() ? 0 : 1;
-    for (int c = 0; c < n && premiere; ++c)
-        ajoute(entetes.value(c), false);
-    for (const auto &ligne : lignes)
+    fins.reserve(size_t((lignes.size() + premiere) * n));
+    adroite.reserve(fins.capacity());
+    textes.reserve(fins.capacity() * 12);
+    const auto termine = [&](bool droite) {
+        fins.push_back(qsizetype(textes.size()));
+        adroite.push_back(droite);
+    };
+    for (int c = 0; c < n && premiere; ++c) {
+        if (c < entetes.size())
+            textes.append(reinterpret_cast<const char16_t *>(entetes[c].constData()), size_t(entetes[c].size()));
+        termine(false);
+    }
+    const char16_t separateur = Formats::courant().separateurDecimal().unicode();
+    for (const auto &ligne : lignes) {
         for (int c = 0; c < n; ++c) {
-            const QVariant v = ligne.value(c);
-            ajoute(texteCellule(v), estNombre(v) || estDate(v));
+            if (c >= ligne.size()) {
+                termine(false);
+                continue;
+            }
+            const QVariant &v = ligne[c];
+            ajouteTexte(textes, v, separateur);
+            termine(estNombre(v) || estDate(v));
         }
-    QList<qsizetype> largeur(n, 0);
+    }
+    // Line breaks inside a cell would break the layout of the table. They are rare: looked for
+    // first, by the quick search of QStringView.
+    const QStringView tout(textes.data(), qsizetype(textes.size()));
+    if (tout.contains(u'\n') || tout.contains(u'\r'))
+        std::replace_if(textes.begin(), textes.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }, u' ');
+    std::vector<qsizetype> largeur(size_t(n), 0);
     qsizetype total = 0;
-    for (qsizetype i = 0; i < textes.size(); ++i)
-        largeur[i % n] = std::max(largeur[i % n], textes[i].size());
+    for (size_t i = 0; i < fins.size(); ++i)
+        largeur[i % size_t(n)] = std::max(largeur[i % size_t(n)], fins[i] - (i ? fins[i - 1] : 0));
     for (qsizetype l : largeur)
         total += l + 2;
 
-    QString sortie;
-    sortie.reserve((lignes.size() + premiere) * total);
-    for (qsizetype i = 0; i < textes.size(); ++i) {
-        const int c = int(i % n);
-        const qsizetype blancs = largeur[c] - textes[i].size();
+    // Each line written at its full width, then its trailing blanks taken off.
+    std::u16string ligne(size_t(total), u' ');
+    char16_t *const depart = ligne.data();
+    char16_t *p = depart;
+    const char16_t *const source = textes.data();
+    const auto blancs = [&p](qsizetype nombre) {
+        std::fill_n(p, nombre, u' ');
+        p += nombre;
+    };
+    for (size_t i = 0; i < fins.size(); ++i) {
+        const size_t c = i % size_t(n);
+        const qsizetype debut = i ? fins[i - 1] : 0;
+        const qsizetype taille = fins[i] - debut;
         if (c > 0)
-            sortie += QLatin1String("  ");
+            blancs(2);
         if (adroite[i])
-            sortie.resize(sortie.size() + blancs, QLatin1Char(' '));
-        // Line breaks inside a cell would break the layout of the table.
-        const QString &texte = textes[i];
-        if (texte.contains(QLatin1Char('\n')) || texte.contains(QLatin1Char('\r')))
-            sortie += QString(texte).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        else
-            sortie += texte;
-        if (!adroite[i] && c + 1 < n)
-            sortie.resize(sortie.size() + blancs, QLatin1Char(' '));
-        if (c + 1 == n) {
-            while (sortie.endsWith(QLatin1Char(' ')))
-                sortie.chop(1);
-            sortie += QLatin1Char('\n');
+            blancs(largeur[c] - taille);
+        p = std::copy_n(source + debut, taille, p);
+        if (!adroite[i] && c + 1 < size_t(n))
+            blancs(largeur[c] - taille);
+        if (c + 1 == size_t(n)) {
+            while (p > depart && p[-1] == u' ')
+                --p;
+            *p++ = u'\n';
+            ecrisLigne(QStringView(depart, p - depart));
+            p = depart;
         }
     }
+}
+
+QString TableTypee::texteAligne() const
+{
+    QString sortie;
+    texteAligne([&sortie](QStringView ligne) { sortie += ligne; });
     return sortie;
 }
 

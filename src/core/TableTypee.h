@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 // A table of typed cells, as the lists hand it to the command line and the spreadsheet
 // writer: each cell is a text (QString), a number (double, money or rate, shown with two
@@ -25,6 +26,9 @@ struct TableTypee
 
     // Columns padded to their widest cell, numbers and dates right-aligned; one line per row.
     QString texteAligne() const;
+    // The same, handed out line by line (each ending with "\n") as the lines are made: a long
+    // list is then never held whole a second time.
+    void texteAligne(const std::function<void(QStringView)> &ecrisLigne) const;
     // Comma-separated values, header first, CR LF after each line: numbers with "." and two
     // decimals, dates dd/mm/yyyy, a cell quoted when it holds a comma, a quote or a line break.
     QString csv() const;

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTest>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <future>
 
 namespace {
@@ -126,6 +128,26 @@ private slots:
         T::Rapport r;
         const TableDocuments t = T::actualise({}, dossiers, r);
         QCOMPARE(colonne(t, T::Titre), QStringList(2, titre.trimmed()));
+    }
+
+    // A number cell reads as from_chars reads it, to the last bit, on the short forms read
+    // digit by digit as on the others.
+    void nombres_data()
+    {
+        QTest::addColumn<QByteArray>("cellule");
+        for (const char *c : {"0", "-0", "1234.5", "-7.05", "45397.4375", "0.1", "0.30000000000000004", "1.", ".5",
+                              "123456789012345.6", "9007199254740993", "9007199254740992", "1e-05", "-1.5e+20", "12abc",
+                              "", "-", ".", "+1", "1.2.3"})
+            QTest::newRow(c) << QByteArray(c);
+    }
+    void nombres()
+    {
+        QFETCH(QByteArray, cellule);
+        double attendu = 0;
+        if (std::from_chars(cellule.constData(), cellule.constData() + cellule.size(), attendu).ec != std::errc())
+            attendu = 0;
+        const double lu = T::nombre(QUtf8StringView(cellule));
+        QCOMPARE(std::memcmp(&lu, &attendu, sizeof lu), 0);
     }
 
     void miseAJour()
