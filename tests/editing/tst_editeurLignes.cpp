@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QPushButton>
@@ -273,6 +274,24 @@ private slots:
         QVERIFY(m_doc->GridDoc().ligne(0).prix);
     }
 
+    void importDeDixMilleRangees()
+    {
+        ouvre({"Murs"});
+        QString texte;
+        for (int i = 0; i < 10000; ++i)
+            texte += QStringLiteral("Ligne %1\t2\tU\t1,5\r\n").arg(i);
+        int progression = 0;
+        importe(texte, [&progression](TFormImport *f) {
+            auto *barre = f->findChild<QProgressBar *>(QStringLiteral("ProgressBar"));
+            QObject::connect(barre, &QProgressBar::valueChanged, f, [&progression](int v) { progression = std::max(progression, v); });
+            f->findChild<QPushButton *>(QStringLiteral("BtImporter"))->click();
+        });
+        QCOMPARE(m_doc->GridDoc().rowCount(), 10001);
+        QCOMPARE(m_doc->GridDoc().ligne(9999).libelle, QStringLiteral("Ligne 9999"));
+        QCOMPARE(progression, 10000);
+        QCOMPARE(m_doc->GridTotal().montant(GrilleTotaux::HT), 30020.0);
+    }
+
     void titreChoisiDansLeCatalogue()
     {
         MessagerieTest messagerie;
@@ -378,6 +397,22 @@ private slots:
         QCOMPARE(libelles().size(), 3);
         ouvre({"Murs"}, QStringLiteral("SI"));
         QVERIFY(!bouton("BtImage")->isEnabled());
+    }
+
+    void dictionnaireAbsentDitUneFois()
+    {
+        QSignalSpy info(m_frame.get(), &TFrameDocument::information);
+        for (int fois = 0; fois < 2; ++fois) {
+            QSignalSpy chargee(m_frame.get(), &TFrameDocument::orthographeChargee);
+            m_frame->chargeOrthographe(m_home.path(), {m_home.path() + QStringLiteral("/sans-dictionnaire")});
+            QVERIFY(chargee.wait(20000));
+        }
+        QCOMPARE(info.size(), 1);
+        QVERIFY(info[0][0].toString().startsWith(QStringLiteral("Dictionnaire français introuvable")));
+        QVERIFY(!m_frame->grille()->findChild<DelegueGrilleDocument *>()->orthographe());
+        // The editor works unchanged.
+        ouvre({"Peinturre"});
+        m_frame->grille()->viewport()->grab();
     }
 
     void orthographeDesLibelles()

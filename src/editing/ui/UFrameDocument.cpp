@@ -435,12 +435,12 @@ void TFrameDocument::setChoixImage(std::function<QString()> choix)
     m_lignes->choisitImage = std::move(choix);
 }
 
-void TFrameDocument::chargeOrthographe(const QString &dossierDonnees)
+void TFrameDocument::chargeOrthographe(const QString &dossierDonnees, const QStringList &dossiersDictionnaires)
 {
     auto charge = std::make_shared<std::shared_ptr<Orthographe>>();
-    QThread *fil = QThread::create([charge, dossierDonnees] {
-        *charge = std::make_shared<Orthographe>(Orthographe::dossiersDictionnaires(dossierDonnees),
-                                                QDir(dossierDonnees).filePath(Orthographe::NomFichierPersonnel));
+    const QStringList dossiers = dossiersDictionnaires.isEmpty() ? Orthographe::dossiersDictionnaires(dossierDonnees) : dossiersDictionnaires;
+    QThread *fil = QThread::create([charge, dossiers, dossierDonnees] {
+        *charge = std::make_shared<Orthographe>(dossiers, QDir(dossierDonnees).filePath(Orthographe::NomFichierPersonnel));
     });
     connect(fil, &QThread::finished, fil, &QObject::deleteLater);
     connect(fil, &QThread::finished, this, [this, charge] {

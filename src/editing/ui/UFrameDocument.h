@@ -42,7 +42,8 @@ public:
     // Loads the French dictionary and the personal words of the data folder away from the
     // window, then underlines misspelt words of the labels; without a dictionary the editor
     // works unchanged and says so once.
-    void chargeOrthographe(const QString &dossierDonnees);
+    // `dossiersDictionnaires` replaces where the dictionary is looked for (tests).
+    void chargeOrthographe(const QString &dossierDonnees, const QStringList &dossiersDictionnaires = {});
     // The document titles file ("TitresDocuments.dtx") the title-catalogue button offers.
     void setFichierTitres(const QString &chemin);
 
