@@ -403,6 +403,7 @@ private slots:
         TestHome home;
         const QString racine = home.path() + QStringLiteral("/racine");
         const QStringList base{QStringLiteral("--data-root"), racine, QStringLiteral("catalogue")};
+        QCOMPARE(lanceCli({QStringLiteral("--data-root"), racine, QStringLiteral("init")}).statut, 0);
         const QString csv = home.path() + QStringLiteral("/prix.csv");
         ecris(csv, "Rubrique;Libell\xe9;Prix;Unit\xe9;Qt\xe9\r\nCarrelage;Pose fa\xef" "ence;45,5;m\xb2;1\r\n"
                    "Carrelage;Plinthes;12,3456;ml;10\r\n");
