@@ -190,15 +190,16 @@ QWidget *TFrameDocument::creeColonneCommandes()
 {
     auto *w = new ColonneCommandes(this);
     w->setObjectName(QStringLiteral("PanelCommandes"));
-    // Plus the commands that never apply to a progress invoice.
-    enum Disponible { Plus_tard, Edition, HorsSituation };
+    // When a command is on: while editing, while editing anything but a progress invoice, or
+    // not before its window is given.
+    enum Disponible { PlusTard, Edition, HorsSituation };
     struct B { const char16_t *nom; const char16_t *icone; const char16_t *bulle; Disponible disponible; };
     const B boutons[] = {
         {u"BtNouvellesLignes", u"ajouter", u"Ajouter des Lignes vierges au document", Edition},
         {u"BtSupprimeLignes", u"supprimer", u"Supprimer des lignes du document", Edition},
         {u"BtMonte", u"monter", u"Monter la ligne courante", Edition},
         {u"BtDescend", u"descendre", u"Descendre la ligne courante", Edition},
-        {u"BtSelection", u"catalogue", u"Selection de ligne (catalogue ou devis)", Plus_tard},
+        {u"BtSelection", u"catalogue", u"Selection de ligne (catalogue ou devis)", PlusTard},
         {u"BtPourcentage", u"calculatrice", u"Jouer un % en + ou -", Edition},
         {u"BtImage", u"image", u"Insérer une image", HorsSituation},
         {u"BtMemorise", u"memoriser", u"Mémorise les lignes selectionnées", HorsSituation},
