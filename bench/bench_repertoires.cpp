@@ -4,6 +4,7 @@
 // the completer filters the names.
 //
 //   build/bench/bench_repertoires [benchmark options]
+#include "MaisonBench.h"
 #include "corpus/TextesCorpus.h"
 
 #include "core/UDmFonction.h"
@@ -152,11 +153,8 @@ BENCHMARK(BM_CompleteurParTouche)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and window placements of the run stay in a folder of their own.
     QTemporaryDir maison;
-    qputenv("HOME", maison.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (maison.path() + QStringLiteral("/.config")).toUtf8());
+    habiteMaison(maison);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

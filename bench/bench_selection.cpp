@@ -5,6 +5,7 @@
 //   bench/make-corpus ROOT 10000
 //   build/bench/bench_selection ROOT [benchmark options]
 //   ORDIVAL_CORPUS=ROOT build/bench/bench_selection
+#include "MaisonBench.h"
 #include "browse/IndexDossiers.h"
 #include "browse/ui/ModeleTableTexte.h"
 #include "browse/ui/USelectDossier.h"
@@ -83,12 +84,8 @@ BENCHMARK(BM_TriColonne)->DenseRange(0, 6)->Arg(8)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings and exports of the run stay in a folder of their own.
     QTemporaryDir maison;
-    qputenv("HOME", maison.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (maison.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DOCUMENTS_DIR", (maison.path() + QStringLiteral("/Documents")).toUtf8());
+    habiteMaison(maison);
     QApplication app(argc, argv);
 
     QString racine = qEnvironmentVariable("ORDIVAL_CORPUS");

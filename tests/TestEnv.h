@@ -3,6 +3,7 @@
 // folder, so the program's settings, documents and data root never touch the real ones.
 #include <QDir>
 #include <QFile>
+#include <QDebug>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +48,17 @@ struct SortieCli
     QString sortie;
     QString erreurs;
 };
+
+// The standard output of a tool the tests read files with (pdftotext, unzip ...); its
+// errors in the test log.
+inline QString sortieOutil(const QString &programme, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qWarning() << programme << arguments << p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 inline SortieCli lanceCli(const QStringList &arguments)
 {

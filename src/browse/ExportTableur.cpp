@@ -3,6 +3,8 @@
 #include "Balance.h"
 #include "core/AtomicFile.h"
 #include "core/ErreursSysteme.h"
+#include "core/Formats.h"
+#include "core/Montants.h"
 #include "core/Utilitaires.h"
 
 #include <QDir>
@@ -191,6 +193,37 @@ bool ExportTableur::ecrit(const QString &chemin, const TableTypee &table, const 
     if (avancement)
         avancement(total, total);
     return true;
+}
+
+QString ExportTableur::texteTabule(const TableTypee &table)
+{
+    const QChar decimal = Formats::courant().separateurDecimal();
+    const auto cellule = [decimal](const QVariant &v) -> QString {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+            // + 0.0: a negative amount that rounds to nothing shows as 0,00, not -0,00.
+            return QString::number(montants::arrondi(v.toDouble()) + 0.0, 'f', 2).replace(QLatin1Char('.'), decimal);
+        case QMetaType::Int:
+        case QMetaType::QDate:
+            return TableTypee::texteCellule(v);
+        default:
+            return v.toString().replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        }
+    };
+    QString texte;
+    const auto ligne = [&](const QList<QVariant> &cellules) {
+        for (qsizetype c = 0; c < cellules.size(); ++c) {
+            if (c > 0)
+                texte += QLatin1Char('\t');
+            texte += cellule(cellules[c]);
+        }
+        texte += QLatin1Char('\n');
+    };
+    if (!table.entetes.isEmpty())
+        ligne(QList<QVariant>(table.entetes.begin(), table.entetes.end()));
+    for (const QList<QVariant> &l : table.lignes)
+        ligne(l);
+    return texte;
 }
 
 TableTypee ExportTableur::depuisSnapshot(const TableSnapshot &snapshot)

@@ -23,6 +23,12 @@ public:
     static bool ecrit(const QString &chemin, const TableTypee &table, const Avancement &avancement = {},
                       QString *erreur = nullptr);
 
+    // The table as text for the clipboard, which a spreadsheet pastes into cells: header and
+    // rows one per line, cells separated by tabs; numbers with the program's decimal separator
+    // and no grouping or currency, so that the spreadsheet reads them as numbers; dates
+    // dd/mm/yyyy; tabs and line breaks inside a text become blanks.
+    static QString texteTabule(const TableTypee &table);
+
     // A table of texts, such as the dossier index: its header and rows as they are.
     static TableTypee depuisSnapshot(const TableSnapshot &snapshot);
     // The balance in ten columns: heading or title, number, date as texts; the section

@@ -264,6 +264,7 @@ ResultatRecherche Recherche::resultat(const TableDocuments &table, const QList<q
             }
         }
         r.table.lignes.append(std::move(cellules));
+        r.fichiers.append(ligne[Col::Fichier].toString());
         // Summed whether or not the column is shown: the total is the total of the rows.
         r.totalTTC += ttc;
     }

@@ -49,6 +49,7 @@ struct ResultatRecherche
     // text "20,00 %".
     TableTypee table;
     QList<int> definitions;  // for each shown column, its entry (0 to 10) in the definitions
+    QStringList fichiers;    // for each row, the file name of its dossier (double click opens it)
     double totalTTC = 0;     // sum of the totals with tax of the rows shown
 };
 

@@ -22,6 +22,8 @@ public:
     bool ouvert() const { return m_ouvert; }
     // The dossier's name: the client's, or "SANSNOM" + workstation while it has none.
     const QString &nom() const { return m_nom; }
+    // File name (no folder) of the open dossier once it has a name; empty otherwise.
+    const QString &fichier() const { return m_fichier; }
     bool sansNom() const;
 
     // Whether the last save or close went through (the quit command reads it).

@@ -218,7 +218,9 @@ void TFormMainORV::creeRuban()
     // Its failure beeps and says so itself.
     cmd(o, QStringLiteral("Calculatrice"), QStringLiteral("calculatrice"), QStringLiteral("btnCalc"), QStringLiteral("Calculatrice"),
         [] { util::lanceCalculatrice(); });
-    cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), nullptr);
+    cmd(o, QStringLiteral("Recherches et stats"), QStringLiteral("recherche"), QStringLiteral("Btn_Recherches"), QStringLiteral("Recherches et statistiques"), [this] { Btn_RecherchesClick(); });
+    // Its result opens dossiers: it is for when none is open.
+    raisonInactif::attache(m_ruban->bouton(QStringLiteral("Btn_Recherches")), raisonInactif::FermezDossier);
     cmd(o, QStringLiteral("Post-It"), QStringLiteral("postit"), QStringLiteral("btnPostIt"), QStringLiteral("Pense-bêtes"), [this] { btnPostItClick(); });
     cmd(o, QStringLiteral("Traces"), QStringLiteral("traces"), QStringLiteral("Bt_traces"), QStringLiteral("Documents imprimés et PDF"), [this] { Bt_tracesClick(); });
     GroupeRuban *sauvegarde = outils->ajouteGroupe(QStringLiteral("Sauvegarde"));
@@ -284,7 +286,7 @@ void TFormMainORV::aide(aide::Sujet sujet)
 
 void TFormMainORV::etatDossier(bool ouvert)
 {
-    for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau"})
+    for (const char *nom : {"BT_Dossier_Ouvrir", "BT_Dossier_Nouveau", "Btn_Recherches"})
         m_ruban->activeCommande(QLatin1String(nom), !ouvert);
     for (const char *nom : {"BT_Dossier_Fermer", "Bt_Sauver", "BT_Balance"})
         m_ruban->activeCommande(QLatin1String(nom), ouvert);

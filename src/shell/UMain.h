@@ -4,6 +4,7 @@
 #include "output/UGenerateurEtat.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class TFrameclient;
 class TFormAfficherInfo;
 class TFormSaisieValeur;
 class TFormSelection;
+class TFormRecherche;
 class TFormSelectiondossier;
 class TALERTE;
 class TCourrier;
@@ -94,6 +96,12 @@ public:
     void Bt_tracesClick();
     void btn_CatalogueClick();
     TFormSelection *fenetreSelection() const { return m_winSelection; }
+    // Shows the search window (made at the first use, gone when the user closes it).
+    void Btn_RecherchesClick();
+    TFormRecherche *fenetreRecherche() const;
+    // Opens a dossier chosen in the search result. A dossier already open is closed first,
+    // as the user answers: saved, not saved, or kept (then nothing is opened).
+    void ouvreDossierRecherche(const QString &fichier);
     void btn_ClientClick();
     void BtnFournisseursClick();
     TFormFichierClient *repertoireClients() const { return m_repertoireClients; }
@@ -156,6 +164,7 @@ private:
     TFormSaisieValeur *m_saisieValeur = nullptr;
     TFormSelection *m_winSelection = nullptr;
     TFormSelectiondossier *m_selection = nullptr;
+    QPointer<TFormRecherche> m_recherche;
     TFormFichierClient *m_repertoireClients = nullptr;
     ModeleNomsClients *m_nomsClients = nullptr;
     QCompleter *m_completeurClients = nullptr;

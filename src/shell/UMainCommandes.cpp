@@ -6,6 +6,7 @@
 #include "core/ui/UAfficherInfo.h"
 #include "browse/ui/UBalance.h"
 #include "browse/ui/UExport.h"
+#include "browse/ui/URecherches.h"
 #include "browse/ui/USelectDossier.h"
 #include "catalogue/TextesConditions.h"
 #include "catalogue/ui/UCatalogue.h"
@@ -319,6 +320,59 @@ void TFormMainORV::btn_CatalogueClick()
     }
     m_winSelection->chargeCatalogue();
     m_ruban->activeCommande(QStringLiteral("btn_Catalogue"), true);
+}
+
+TFormRecherche *TFormMainORV::fenetreRecherche() const
+{
+    return m_recherche;
+}
+
+void TFormMainORV::Btn_RecherchesClick()
+{
+    // Not modal: the main window stays usable, and the result opens its dossiers in it.
+    if (!m_recherche) {
+        m_recherche = new TFormRecherche(this);
+        m_recherche->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_recherche, &TFormRecherche::dossierChoisi, this, &TFormMainORV::ouvreDossierRecherche);
+    }
+    m_recherche->show();
+    m_recherche->raise();
+    m_recherche->activateWindow();
+}
+
+void TFormMainORV::ouvreDossierRecherche(const QString &fichier)
+{
+    if (m_session->ouvert()) {
+        if (!m_session->fichier().isEmpty() && m_session->fichier() == fichier) {
+            viensDevant();
+            return;
+        }
+        Messagerie::Tache t;
+        t.titre = QStringLiteral("Ouvrir un autre dossier");
+        t.instruction = QStringLiteral("Le dossier « %1 » est ouvert.").arg(m_session->nom());
+        t.contenu = QStringLiteral("Il doit être fermé pour ouvrir le dossier choisi dans le résultat de la recherche.");
+        t.boutons = {QStringLiteral("Enregistrer et fermer"), QStringLiteral("Fermer SANS enregistrer"), QStringLiteral("Annuler")};
+        t.defaut = 2;
+        switch (Messagerie::courante().tache(t)) {
+        case 0:
+            BT_Dossier_FermerClick();
+            if (m_session->ouvert())
+                return;
+            break;
+        case 1:
+            BT_Fermer_Sans_EnregClick();
+            break;
+        default:
+            return;
+        }
+    }
+    ouvreDossier(fichier, false);
+    if (!m_session->ouvert())
+        return;
+    // The dossier is what the user wants to see now; the search goes, as after a selection.
+    if (m_recherche && !m_recherche->enEdition())
+        m_recherche->close();
+    viensDevant();
 }
 
 void TFormMainORV::BT_envoyerClick(int tag)

@@ -9,8 +9,10 @@
 #include "catalogue/CataloguePrix.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <clocale>
 
 namespace {
 
@@ -125,8 +127,21 @@ private slots:
         m_home.reset();
     }
 
+    // Numbers are written the same whatever the user's locale: a French one would put a
+    // decimal comma in the file, which spreadsheets read as a whole number.
+    void resultatDeRecherche_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::newRow("C") << QByteArrayLiteral("C");
+        QTest::newRow("français") << QByteArrayLiteral("fr_FR.UTF-8");
+    }
     void resultatDeRecherche()
     {
+        QFETCH(QByteArray, locale);
+        const QByteArray avant = std::setlocale(LC_ALL, nullptr);
+        const auto remet = qScopeGuard([&] { std::setlocale(LC_ALL, avant.constData()); });
+        if (!std::setlocale(LC_ALL, locale.constData()))
+            QSKIP("locale absente de cette machine");
         const QString dossiers = m_home->path() + QStringLiteral("/Dossiers/");
         copieFixtures(dossiers);
         TableDocuments::Rapport rapport;

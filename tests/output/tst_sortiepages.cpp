@@ -23,15 +23,6 @@
 namespace {
 constexpr double kPointsParCm = 72 / 2.54;
 
-QString lance(const QString &programme, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(programme, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qWarning() << programme << arguments << p.readAllStandardError();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 struct Mot
 {
     double xMin, yMin, xMax, yMax; // cm
@@ -43,7 +34,7 @@ QMultiMap<QString, Mot> mots(const QString &pdf)
     static const QRegularExpression re(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QMultiMap<QString, Mot> r;
-    const QString html = lance(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = sortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         r.insert(m.captured(5), Mot{m.captured(1).toDouble() / kPointsParCm, m.captured(2).toDouble() / kPointsParCm,
@@ -254,19 +245,19 @@ private slots:
         QString erreur;
         QVERIFY2(writePdf(chemin, PdfInfo{QStringLiteral("Facture FA0012")}, dessineExemple, &erreur), qPrintable(erreur));
 
-        const QString info = lance(QStringLiteral("pdfinfo"), {chemin});
+        const QString info = sortieOutil(QStringLiteral("pdfinfo"), {chemin});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
         QVERIFY(info.contains(QStringLiteral("Facture FA0012")));
         QVERIFY(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))));
 
-        const QString texte = lance(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+        const QString texte = sortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
         for (const char *attendu : {"FACTURE", "1 234,50 €", "Génération", "Fourniture et pose", "Report..."})
             QVERIFY2(texte.contains(QString::fromUtf8(attendu)), attendu);
         QCOMPARE(texte.count(QLatin1Char('\f')), 2);
 
         // Every font is embedded (as a subset: the whole file stays small), and they are the
         // metric twins asked for.
-        const QString polices = lance(QStringLiteral("pdffonts"), {chemin});
+        const QString polices = sortieOutil(QStringLiteral("pdffonts"), {chemin});
         const QStringList lignes = polices.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(lignes.size() >= 3);
         for (const QString &l : lignes)
@@ -304,8 +295,8 @@ private slots:
         QVERIFY(writePdf(direct, PdfInfo{}, dessineExemple));
         QVERIFY(writePdf(rejoue, PdfInfo{}, description));
         const QStringList args{QStringLiteral("-layout")};
-        QCOMPARE(lance(QStringLiteral("pdftotext"), args + QStringList{rejoue, QStringLiteral("-")}),
-                 lance(QStringLiteral("pdftotext"), args + QStringList{direct, QStringLiteral("-")}));
+        QCOMPARE(sortieOutil(QStringLiteral("pdftotext"), args + QStringList{rejoue, QStringLiteral("-")}),
+                 sortieOutil(QStringLiteral("pdftotext"), args + QStringList{direct, QStringLiteral("-")}));
 
         // One page alone, as a preview draws it.
         RecordingPageSink page2;
@@ -366,11 +357,11 @@ private slots:
         const QString pdf = dossier.filePath(QStringLiteral("PageDeGarde.pdf"));
         QVERIFY(writePdf(pdf, PdfInfo{QStringLiteral("En-tête")}, dessine));
         QFile::remove(dossier.filePath(QStringLiteral("PageDeGarde-1.png")));
-        lance(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+        sortieOutil(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
                                            dossier.filePath(QStringLiteral("PageDeGarde"))});
         QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("PageDeGarde-1.png"))));
 
-        const QString texte = lance(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString texte = sortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         for (const char *attendu : {"Votre entreprise", "SARL DUPUIS Bâtiment", "Lyon, le 15/03/2025", "M. DUPONT Jean",
                                     "69002 Lyon", "SIRET : 812 345 678 00019", "SARL DUPUIS Bâtiment-12 rue des Lilas 69003 Lyon"})
             QVERIFY2(texte.contains(QString::fromUtf8(attendu)), attendu);

@@ -216,6 +216,8 @@ private slots:
         QTest::newRow("sans enregistrer, nouveau") << "nouveau" << "BT_Fermer_Sans_Enreg" << "pas encore enregistré";
         QTest::newRow("nouveau, dossier ouvert") << "ouvert" << "BT_Dossier_Nouveau" << "Fermez d'abord le dossier ouvert";
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
+        QTest::newRow("recherches, dossier ouvert") << "ouvert" << "Btn_Recherches" << "Fermez d'abord le dossier ouvert";
+        QTest::newRow("recherches, aucun dossier") << "aucun" << "Btn_Recherches" << "";
         QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
         QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "";
         QTest::newRow("dictionnaire") << "aucun" << "Btn_Dico" << "prochaine version";

@@ -267,7 +267,7 @@ QList<QStringList> ProxyTriTexte::lignesDansLOrdre() const
     return lignes;
 }
 
-void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable)
+void prepareGrille(QTableView *grille, const QList<int> &largeurs, bool triable)
 {
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -282,28 +282,30 @@ void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable)
     grille->horizontalHeader()->setHighlightSections(false);
     grille->horizontalHeader()->setStretchLastSection(true);
     grille->horizontalHeader()->setSortIndicatorShown(triable);
-    for (int c = 0; c < table.largeurs.size(); ++c) {
-        grille->setColumnHidden(c, table.largeurs[c] <= 0);
-        if (table.largeurs[c] > 0)
-            grille->setColumnWidth(c, table.largeurs[c]);
+    for (int c = 0; c < largeurs.size(); ++c) {
+        grille->setColumnHidden(c, largeurs[c] <= 0);
+        if (largeurs[c] > 0)
+            grille->setColumnWidth(c, largeurs[c]);
     }
-    ajusteLargeurs(grille, table);
+    ajusteLargeurs(grille, largeurs);
 }
 
-void ajusteLargeurs(QTableView *grille, const TableSnapshot &table)
+void ajusteLargeurs(QTableView *grille, const QList<int> &largeurs)
 {
     // A sample of rows is enough: the cells of a column share one form (dates, counts).
-    constexpr qsizetype echantillon = 200;
+    constexpr int echantillon = 200;
     constexpr int marge = 14;
+    const QAbstractItemModel *modele = grille->model();
+    const int lignes = std::min(echantillon, modele->rowCount());
     const QFontMetrics cellules = grille->fontMetrics();
     const QFontMetrics entetes = grille->horizontalHeader()->fontMetrics();
-    for (int c = 0; c < table.largeurs.size(); ++c) {
-        const int prevue = table.largeurs[c];
+    for (int c = 0; c < largeurs.size() && c < modele->columnCount(); ++c) {
+        const int prevue = largeurs[c];
         if (prevue <= 0)
             continue;
-        int voulue = entetes.horizontalAdvance(table.entetes.value(c)) + 2 * marge;
-        for (qsizetype l = 0; l < table.lignes.size() && l < echantillon; ++l)
-            voulue = std::max(voulue, cellules.horizontalAdvance(table.lignes[l].value(c)) + marge);
+        int voulue = entetes.horizontalAdvance(modele->headerData(c, Qt::Horizontal).toString()) + 2 * marge;
+        for (int l = 0; l < lignes; ++l)
+            voulue = std::max(voulue, cellules.horizontalAdvance(modele->index(l, c).data().toString()) + marge);
         // Long titles and names stay within reach of the other columns.
         voulue = std::min(voulue, prevue * 2);
         if (voulue > grille->columnWidth(c))
@@ -312,7 +314,7 @@ void ajusteLargeurs(QTableView *grille, const TableSnapshot &table)
 }
 
 QTableView *creeGrille(QWidget *parent, const QString &nom, const QString &nomAccessible, QAbstractItemModel *modele,
-                       const TableSnapshot &table, bool triable, QObject *filtre)
+                       const QList<int> &largeurs, bool triable, QObject *filtre)
 {
     auto *grille = new QTableView(parent);
     grille->setObjectName(nom);
@@ -320,7 +322,7 @@ QTableView *creeGrille(QWidget *parent, const QString &nom, const QString &nomAc
     grille->setModel(modele);
     if (triable)
         grille->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    prepareGrille(grille, table, triable);
+    prepareGrille(grille, largeurs, triable);
     grille->viewport()->installEventFilter(filtre);
     return grille;
 }

@@ -87,13 +87,23 @@ private:
     int m_longueur = 0;
 };
 
-// The common look of a text grid: whole-row selection, no editing, column widths of the table
-// (a width of 0 hides the column), sortable headers, compact fixed-height rows.
-void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable);
-// Widens the columns whose header or first cells need more room than the table's width gives
-// them (the widths were set for a smaller font); never narrows one, never shows a hidden one.
-void ajusteLargeurs(QTableView *grille, const TableSnapshot &table);
+// The common look of a grid: whole-row selection, no editing, column widths in pixels (a
+// width of 0 hides the column), sortable headers, compact fixed-height rows.
+void prepareGrille(QTableView *grille, const QList<int> &largeurs, bool triable);
+// Widens the columns whose header or first cells, as the grid's model shows them, need more
+// room than their width gives them (the widths were set for a smaller font); never narrows
+// one, never shows a hidden one.
+void ajusteLargeurs(QTableView *grille, const QList<int> &largeurs);
+// The same with the widths of a table of texts.
+inline void prepareGrille(QTableView *grille, const TableSnapshot &table, bool triable)
+{
+    prepareGrille(grille, table.largeurs, triable);
+}
+inline void ajusteLargeurs(QTableView *grille, const TableSnapshot &table)
+{
+    ajusteLargeurs(grille, table.largeurs);
+}
 // A grid of that name over the model, prepared so; a sortable one starts in the model's
 // order. Mouse presses on its cells reach the filter given (right clicks of the windows).
 QTableView *creeGrille(QWidget *parent, const QString &nom, const QString &nomAccessible, QAbstractItemModel *modele,
-                       const TableSnapshot &table, bool triable, QObject *filtre);
+                       const QList<int> &largeurs, bool triable, QObject *filtre);

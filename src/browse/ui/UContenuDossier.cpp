@@ -28,7 +28,7 @@ TFormContenuDossier::TFormContenuDossier(QWidget *parent)
     m_modele->setColonnesADroite(aDroite);
     m_modele->setTable(contenudossier::tableVide());
     // A right click closes the window, as a click beside the list does.
-    m_grille = creeGrille(this, QStringLiteral("GridContenu"), QStringLiteral("Documents du dossier"), m_modele, m_modele->table(), false, this);
+    m_grille = creeGrille(this, QStringLiteral("GridContenu"), QStringLiteral("Documents du dossier"), m_modele, m_modele->table().largeurs, false, this);
 
     m_resume->setObjectName(QStringLiteral("LbResume"));
     m_resume->setForegroundRole(QPalette::PlaceholderText);

@@ -48,7 +48,7 @@ TFormSelectiondossier::TFormSelectiondossier(QWidget *parent)
     m_modele->setColonnesADroite({IndexDossiers::ColDevis, IndexDossiers::ColFactures, IndexDossiers::ColSituations});
     m_modele->setTable(m_index.table());
     // No sort until the user asks for one: the list comes in the order the index keeps.
-    m_grille = creeGrille(this, QStringLiteral("GridSelect"), QStringLiteral("Liste des dossiers"), m_vue, m_index.table(), true, this);
+    m_grille = creeGrille(this, QStringLiteral("GridSelect"), QStringLiteral("Liste des dossiers"), m_vue, m_index.table().largeurs, true, this);
     connect(m_grille->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList lignes = m_grille->selectionModel()->selectedRows();
         if (!lignes.isEmpty())

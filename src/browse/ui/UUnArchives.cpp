@@ -29,7 +29,7 @@ TFormArchive::TFormArchive(IndexDossiers &index, QWidget *parent)
     setMinimumSize(380, 240);
 
     m_modele->setTable(ArchivesDossiers::table({}));
-    m_grille = creeGrille(this, QStringLiteral("GridUnzip"), QStringLiteral("Dossiers archivés"), m_vue, m_modele->table(), true, this);
+    m_grille = creeGrille(this, QStringLiteral("GridUnzip"), QStringLiteral("Dossiers archivés"), m_vue, m_modele->table().largeurs, true, this);
 
     const auto bouton = [this](const QString &legende, const QString &nom, const QString &icone, const QString &note) {
         auto *b = new QPushButton(icones::icone(icone), legende, this);

@@ -1,12 +1,10 @@
 #include "USaisieValeur.h"
 #include "core/ui/Placement.h"
 
-#include "catalogue/ValeurUnite.h"
-#include "core/Messagerie.h"
-#include "core/ui/Icones.h"
+#include "ChampValeurUnite.h"
+#include "core/ui/BoutonsOkAnnuler.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,30 +19,14 @@ TFormSaisieValeur::TFormSaisieValeur(QWidget *parent)
     m_legende = new QLabel(this);
     m_legende->setObjectName(QStringLiteral("LabelLegende"));
     m_legende->setWordWrap(true);
-    m_champ = new QLineEdit(this);
+    m_champ = new ChampValeurUnite(this);
     m_champ->setObjectName(QStringLiteral("EdValeur"));
-    m_champ->setAlignment(Qt::AlignRight);
     QFont grand = m_champ->font();
     grand.setPointSizeF(grand.pointSizeF() * 1.25);
     m_champ->setFont(grand);
-    m_champ->installEventFilter(this);
     m_legende->setBuddy(m_champ);
-    connect(m_champ, &QLineEdit::editingFinished, this, &TFormSaisieValeur::metEnForme);
 
-    auto *boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton *ok = boutons->button(QDialogButtonBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    ok->setAccessibleName(QStringLiteral("OK"));
-    ok->setIcon(icones::icone(QStringLiteral("valider")));
-    ok->setDefault(true);
-    QPushButton *annuler = boutons->button(QDialogButtonBox::Cancel);
-    annuler->setText(QStringLiteral("Annuler"));
-    annuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    annuler->setIcon(icones::icone(QStringLiteral("annuler")));
-    annuler->setAccessibleName(QStringLiteral("Annuler"));
-    connect(boutons, &QDialogButtonBox::accepted, this, &TFormSaisieValeur::accept);
-    connect(boutons, &QDialogButtonBox::rejected, this, &TFormSaisieValeur::reject);
+    QDialogButtonBox *boutons = boutonsOkAnnuler(this);
 
     auto *colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(14, 12, 14, 12);
@@ -63,9 +45,19 @@ void TFormSaisieValeur::prepare(const QString &legende, const QString &unite, do
     setWindowTitle(titre);
     m_legende->setText(titre);
     m_champ->setAccessibleName(titre);
-    m_unite = unite;
+    m_champ->setUnite(unite);
     m_valeur = valeur;
-    m_champ->setText(texteValeurUnite(valeur, unite));
+    m_champ->setValeur(valeur);
+}
+
+QLineEdit *TFormSaisieValeur::champValeur() const
+{
+    return m_champ;
+}
+
+const QString &TFormSaisieValeur::unite() const
+{
+    return m_champ->unite();
 }
 
 std::optional<double> TFormSaisieValeur::demande(const QString &legende, const QString &unite, double valeur)
@@ -76,21 +68,16 @@ std::optional<double> TFormSaisieValeur::demande(const QString &legende, const Q
     return m_valeur;
 }
 
-void TFormSaisieValeur::metEnForme()
-{
-    m_champ->setText(texteValeurUnite(lectureValeurUnite(m_champ->text()), m_unite));
-}
-
 void TFormSaisieValeur::accept()
 {
-    m_valeur = lectureValeurUnite(m_champ->text());
+    m_valeur = m_champ->valeur();
     QDialog::accept();
 }
 
 void TFormSaisieValeur::showEvent(QShowEvent *event)
 {
     restaurePlacement(this, false);
-    metEnForme();
+    m_champ->metEnForme();
     m_champ->setFocus(Qt::OtherFocusReason);
     m_champ->selectAll();
     QDialog::showEvent(event);
@@ -100,21 +87,4 @@ void TFormSaisieValeur::done(int resultat)
 {
     sauvePlacement(this, false);
     QDialog::done(resultat);
-}
-
-bool TFormSaisieValeur::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only what a number and its unit are made of may be typed; anything else beeps.
-    if (watched == m_champ && event->type() == QEvent::KeyPress) {
-        const QString texte = static_cast<QKeyEvent *>(event)->text();
-        if (!texte.isEmpty() && texte.at(0).isPrint()) {
-            static const QString permis = QStringLiteral("0123456789+-., \u00A0");
-            for (const QChar c : texte)
-                if (!permis.contains(c) && !m_unite.contains(c)) {
-                    Messagerie::courante().bip();
-                    return true;
-                }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <optional>
 
+class ChampValeurUnite;
 class QLabel;
 class QLineEdit;
 
@@ -19,21 +20,17 @@ public:
     std::optional<double> demande(const QString &legende, const QString &unite, double valeur);
 
     double valeur() const { return m_valeur; }
-    const QString &unite() const { return m_unite; }
-    QLineEdit *champValeur() const { return m_champ; }
+    const QString &unite() const;
+    QLineEdit *champValeur() const;
 
     void accept() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int resultat) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void metEnForme();
-
     QLabel *m_legende;
-    QLineEdit *m_champ;
-    QString m_unite;
+    ChampValeurUnite *m_champ;
     double m_valeur = 0;
 };

@@ -67,6 +67,12 @@ const Dessin dessins[] = {
     {"mail", "<rect x='3' y='7' width='26' height='18' rx='2' fill='#EAF1FB' stroke='#3A78C8' stroke-width='1.5'/>"
              "<path d='M4 8.5l12 9 12-9' fill='none' stroke='#3A78C8' stroke-width='1.5' stroke-linejoin='round'/>"},
     {"tableur", PAGE_NUE BANDEAU("#1E7B45", "XLS")},
+    {"copier", "<path d='M4 3h12l4 4v15a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1V4a1 1 0 0 1 1-1z' fill='#E3E8EE' stroke='#6F7C8B'/>"
+               "<path d='M13 9h11l5 5v14a1 1 0 0 1-1 1H13a1 1 0 0 1-1-1V10a1 1 0 0 1 1-1z' fill='#fff' stroke='#6F7C8B'/>"
+               "<path d='M24 9v5h5' fill='#E3E8EE' stroke='#6F7C8B' stroke-linejoin='round'/>"
+               "<path d='M15 18h10M15 21.5h10M15 25h7' stroke='#3A78C8' stroke-width='1.5'/>"},
+    {"droite", "<path d='M5 16h19M17 9l7 7-7 7' fill='none' stroke='#2E9E4F' stroke-width='3.5' stroke-linecap='round' stroke-linejoin='round'/>"},
+    {"gauche", "<path d='M27 16H8M15 9l-7 7 7 7' fill='none' stroke='#D64541' stroke-width='3.5' stroke-linecap='round' stroke-linejoin='round'/>"},
     {"dictionnaire", "<path d='M6 4h16a2 2 0 0 1 2 2v21H8a2 2 0 0 1-2-2z' fill='#8E3A59' stroke='#62263D'/>"
                      "<path d='M8 22h16v5H8a2.5 2.5 0 0 1 0-5z' fill='#fff' stroke='#62263D'/>"
                      "<text x='15' y='15.5' font-family='DejaVu Sans,Liberation Sans,Arial,sans-serif' font-size='7' font-weight='bold' fill='#fff' text-anchor='middle'>ABC</text>" COCHE},

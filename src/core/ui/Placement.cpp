@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // The position a window got when it was centred on its opener.
@@ -84,6 +85,21 @@ void restaurePlacement(QWidget *fenetre, bool avecTaille)
     }
 }
 
+void gardeDansLEcran(QWidget *fenetre)
+{
+    const QScreen *ecran = fenetre->screen();
+    if (!ecran)
+        return;
+    const QRect libre = ecran->availableGeometry();
+    const QRect g = fenetre->frameGeometry();
+    const bool centree = fenetre->property(proprieteCentree) == QVariant(fenetre->pos());
+    fenetre->move(std::clamp(g.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - g.width())),
+                  std::clamp(g.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - g.height())));
+    // Still where the program put it: the user has not placed it.
+    if (centree)
+        fenetre->setProperty(proprieteCentree, fenetre->pos());
+}
+
 void sauvePlacement(const QWidget *fenetre, bool avecTaille)
 {
     if (!TDMFonction::existe() || fenetre->objectName().isEmpty())
@@ -104,4 +120,8 @@ void restaurePlacementInitial(QWidget *fenetre, QSize taille)
     if (!connue)
         fenetre->resize(taille);
     restaurePlacement(fenetre, connue);
+    // The first time, the whole window on the screen: a wide one at the default place would
+    // hide its last buttons past the right edge of a small screen.
+    if (!connue)
+        gardeDansLEcran(fenetre);
 }
