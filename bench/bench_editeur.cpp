@@ -5,6 +5,7 @@
 //   hold misspelt words, so the underlines are drawn).
 //
 //   build/bench/bench_editeur [benchmark options]
+#include "MaisonBench.h"
 #include "core/Reglages.h"
 #include "editing/DocumentEdite.h"
 #include "editing/ImportTableur.h"
@@ -114,10 +115,8 @@ BENCHMARK(BM_Ouvrir5000Lignes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir maison;
-    qputenv("HOME", maison.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (maison.path() + QStringLiteral("/.config")).toUtf8());
+    habiteMaison(maison);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
