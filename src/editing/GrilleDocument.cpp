@@ -254,6 +254,32 @@ bool GrilleDocument::insertRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
+void GrilleDocument::insereLignes(int row, std::vector<LigneDocument> lignes)
+{
+    if (lignes.empty() || row < 0 || row > rowCount())
+        return;
+    beginInsertRows({}, row, row + int(lignes.size()) - 1);
+    m_lignes.insert(m_lignes.begin() + row, std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end()));
+    endInsertRows();
+}
+
+void GrilleDocument::recalculeApresImport()
+{
+    for (LigneDocument &l : m_lignes) {
+        if (l.quantite.value_or(0) != 0) {
+            recalculeLigne(l);
+        } else {
+            l.quantite.reset();
+            l.prix.reset();
+            l.total.reset();
+            if (m_situation)
+                recalculeLigne(l);
+        }
+    }
+    emit dataChanged(index(0, 0), index(rowCount() - 1, NbColonnes - 1));
+    emit lignesModifiees();
+}
+
 bool GrilleDocument::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())

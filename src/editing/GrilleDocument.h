@@ -64,6 +64,12 @@ public:
     void changeLigne(int row, const LigneDocument &ligne);
     // Resets to one blank line (with 0 progress on a progress invoice).
     void vide();
+    // Puts lines in before `row` in one update (thousands of pasted rows stay quick).
+    void insereLignes(int row, std::vector<LigneDocument> lignes);
+    // The pass after a spreadsheet import, over every line: a line with a quantity gets its
+    // total, quantity × unit price; a line without (or with 0) loses its quantity, unit price
+    // and total. One update, then the totals follow.
+    void recalculeApresImport();
 
     // Commits a typed entry in a cell, as the editor does when the user leaves it.
     // Returns false when refused (the cell keeps its value and saisieRefusee was emitted).

@@ -46,6 +46,11 @@ std::optional<Image> image(const QString &libelle)
     return Image{ok ? echelle : 100, t.mid(fin + 1).trimmed().left(500)};
 }
 
+QString libelleImage(const QString &chemin)
+{
+    return QStringLiteral("[IMG%100]") + chemin;
+}
+
 QString uniteSommee(const QString &libelle)
 {
     const QString t = retirePrefixe(libelle).trimmed();

@@ -38,6 +38,8 @@ struct Image
     QString chemin;
 };
 std::optional<Image> image(const QString &libelle);
+// The label of a new picture line: "[IMG%100]" + the full path.
+QString libelleImage(const QString &chemin);
 
 // The unit code of a unit-sum line ("M2" for "Surface totale [M2]"): what follows the
 // first "[" of the text, without any "]"; empty when the text does not end with "]".

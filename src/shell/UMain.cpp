@@ -5,6 +5,7 @@
 #include "core/ui/RaisonInactif.h"
 #include "core/ui/Ruban.h"
 #include "core/ui/Themes.h"
+#include "catalogue/TitresDocuments.h"
 #include "core/ui/UAfficherInfo.h"
 #include "USplash.h"
 #include "browse/IndexDossiers.h"
@@ -112,6 +113,9 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     m_saisieValeur = new TFormSaisieValeur(this);
     m_winSelection = new TFormSelection(*m_document, f.CheminCatalogue, this);
     m_frameDocument->setFenetreSelection(m_winSelection);
+    m_frameDocument->setDossierImages(f.CheminImages);
+    m_frameDocument->chargeOrthographe(f.CheminDatas);
+    m_frameDocument->setFichierTitres(f.CheminDatas + titresDocuments::NomFichier);
     m_frameDocument->demandeValeur = [this](const QString &legende, const QString &unite, double valeur) {
         return m_saisieValeur->demande(legende, unite, valeur);
     };
@@ -132,6 +136,7 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     // Made now, so that the work area does not shrink when the first message comes.
     statusBar()->setObjectName(QStringLiteral("BarreEtat"));
     connect(m_frameDocument, &TFrameDocument::explique, this, [this](const QString &texte) { statusBar()->showMessage(texte, 8000); });
+    connect(m_frameDocument, &TFrameDocument::information, m_info, &TFormAfficherInfo::affiche);
 
     choisitTypeDocument = [this] { return dialogueTypeDocument(); };
     configureEntreprise = [this] { TFormConfigInit::execute(this); };

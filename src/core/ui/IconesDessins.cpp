@@ -135,6 +135,17 @@ const Dessin dessins[] = {
     {"annuler", "<path d='M8 8l16 16M24 8L8 24' stroke='#D64541' stroke-width='5' stroke-linecap='round'/>"},
     {"monter", "<path d='M16 27V6M7 15l9-9 9 9' fill='none' stroke='#3A78C8' stroke-width='4.5' stroke-linecap='round' stroke-linejoin='round'/>"},
     {"descendre", "<path d='M16 5v21M7 17l9 9 9-9' fill='none' stroke='#3A78C8' stroke-width='4.5' stroke-linecap='round' stroke-linejoin='round'/>"},
+    // Lines of the document editor
+    {"memoriser", "<path d='M11 7h11l5 5v15a1 1 0 0 1-1 1H11a1 1 0 0 1-1-1V8a1 1 0 0 1 1-1z' fill='#FFFFFF' stroke='#6F7C8B'/>"
+                  "<path d='M6 3h11v3H10a2 2 0 0 0-2 2v16H6a1 1 0 0 1-1-1V4a1 1 0 0 1 1-1z' fill='#E3E8EE' stroke='#6F7C8B'/>"
+                  "<path d='M14 15h9M14 19h9M14 23h6' stroke='#3A78C8' stroke-width='1.5'/>"},
+    {"coller", "<rect x='5' y='5' width='20' height='24' rx='2' fill='#C89A5E' stroke='#8A6238'/>"
+               "<rect x='10' y='2.5' width='10' height='5' rx='1.5' fill='#AEB8C4' stroke='#6F7C8B'/>"
+               "<rect x='9' y='10' width='12' height='15' fill='#FFFFFF' stroke='#6F7C8B'/>"
+               "<path d='M11.5 14h7M11.5 17.5h7M11.5 21h5' stroke='#3A78C8' stroke-width='1.5'/>" PLUS},
+    {"image", "<rect x='3' y='6' width='26' height='20' rx='2' fill='#DDEBFA' stroke='#3A78C8'/>"
+              "<circle cx='10' cy='12' r='2.5' fill='#F6C955' stroke='#B97F1E'/>"
+              "<path d='M4 25l8-8 5 5 4-4 7 7z' fill='#2E9E4F' stroke='#1F7438' stroke-linejoin='round'/>"},
     {"fermer", "<path d='M5 4h13v24H5z' fill='#B98A5A' stroke='#8A6238' stroke-linejoin='round'/><circle cx='15' cy='16.5' r='1.3' fill='#FFE066'/>"
                "<path d='M20 16h9.5M25.5 11.5l4.5 4.5-4.5 4.5' fill='none' stroke='#3A78C8' stroke-width='3' stroke-linecap='round' stroke-linejoin='round'/>"},
 };

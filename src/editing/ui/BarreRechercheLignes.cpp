@@ -1,6 +1,7 @@
 #include "BarreRechercheLignes.h"
 
 #include "core/Messagerie.h"
+#include "editing/RechercheLignes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -49,34 +50,23 @@ void BarreRechercheLignes::efface()
 
 void BarreRechercheLignes::cherche(bool suivant)
 {
-    const QString texte = m_recherche->text();
-    if (texte.isEmpty())
+    rechercheLignes::Recherche r{m_recherche->text(), m_casse->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive, {}};
+    if (r.texte.isEmpty())
         return;
-    const Qt::CaseSensitivity casse = m_casse->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QAbstractItemModel &g = *m_grille->model();
-    const int colonnes = g.columnCount();
-    const int nbCellules = g.rowCount() * colonnes;
-    const auto cellule = [&](int i) { return g.index(i / colonnes, i % colonnes); };
-    const auto trouvee = [&](const QModelIndex &c) {
-        return !m_grille->isColumnHidden(c.column()) && c.data().toString().contains(texte, casse);
-    };
+    for (int c = 0; c < m_grille->model()->columnCount(); ++c)
+        if (!m_grille->isColumnHidden(c))
+            r.colonnes << c;
     if (m_surbrillance->isChecked()) {
         QItemSelection selection;
-        for (int i = 0; i < nbCellules; ++i)
-            if (trouvee(cellule(i)))
-                selection.select(cellule(i), cellule(i));
+        for (const QModelIndex &c : rechercheLignes::toutes(*m_grille->model(), r))
+            selection.select(c, c);
         m_grille->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
-    const QModelIndex courant = m_grille->currentIndex();
-    const int depart = courant.isValid() ? courant.row() * colonnes + courant.column() : -1;
-    for (int pas = 1; pas <= nbCellules; ++pas) {
-        const QModelIndex c = cellule(((depart + (suivant ? pas : -pas)) % nbCellules + nbCellules) % nbCellules);
-        if (trouvee(c)) {
-            m_grille->selectionModel()->setCurrentIndex(c, m_surbrillance->isChecked() ? QItemSelectionModel::NoUpdate
-                                                                                         : QItemSelectionModel::ClearAndSelect);
-            m_grille->scrollTo(c);
-            return;
-        }
+    const std::optional<QModelIndex> c = rechercheLignes::cellule(*m_grille->model(), r, m_grille->currentIndex(), suivant);
+    if (!c) {
+        Messagerie::courante().bip();
+        return;
     }
-    Messagerie::courante().bip();
+    m_grille->selectionModel()->setCurrentIndex(*c, m_surbrillance->isChecked() ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    m_grille->scrollTo(*c);
 }

@@ -2,8 +2,10 @@
 
 #include "BarreRechercheLignes.h"
 #include "ColonneCommandes.h"
+#include "CommandesLignes.h"
 #include "DelegatesGrille.h"
 #include "catalogue/ui/UFormSelection.h"
+#include "catalogue/ui/UTitresDocuments.h"
 #include "core/Formats.h"
 #include "core/Montants.h"
 #include "core/Messagerie.h"
@@ -11,8 +13,10 @@
 #include "core/ui/Icones.h"
 #include "core/ui/RaisonInactif.h"
 #include "editing/DocumentEdite.h"
+#include "editing/Orthographe.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -24,13 +28,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const int HauteurPlie = 40;
-const int HauteurDeplie = 185;
-} // namespace
 
 TFrameDocument::TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWidget *parent)
     : QWidget(parent)
@@ -74,6 +74,13 @@ TFrameDocument::TFrameDocument(TDocumentEdite &document, Reglages &reglages, QWi
     m_barreRecherche = new BarreRechercheLignes(m_grille, this);
     centre->addWidget(m_barreRecherche);
     h->addLayout(centre, 1);
+    m_lignes = new CommandesLignes(m_doc, m_grille, this);
+    connect(m_lignes, &CommandesLignes::lignesInserees, this, &TFrameDocument::celluleModifiee);
+    connect(m_lignes, &CommandesLignes::information, this, &TFrameDocument::information);
+    connect(findChild<QToolButton *>(QStringLiteral("BtMemorise")), &QToolButton::clicked, m_lignes, &CommandesLignes::memorise);
+    connect(findChild<QToolButton *>(QStringLiteral("BtInsereMemorise")), &QToolButton::clicked, m_lignes, &CommandesLignes::insereMemorisees);
+    connect(findChild<QToolButton *>(QStringLiteral("BtTableur")), &QToolButton::clicked, m_lignes, &CommandesLignes::importeTableur);
+    connect(findChild<QToolButton *>(QStringLiteral("BtImage")), &QToolButton::clicked, m_lignes, &CommandesLignes::insereImage);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(6, 4, 6, 4);
@@ -147,10 +154,18 @@ QWidget *TFrameDocument::creeEntete()
     m_titre->setObjectName(QStringLiteral("edt_Titre"));
     champ(QStringLiteral("Titre :"), m_titre);
     h->setStretchFactor(m_titre, 1);
-    auto *catalogue = bouton(QStringLiteral("BtCatalogueTitres"), QStringLiteral("catalogue"),
-                             QStringLiteral("Selection dans mon catalogue de titre"), this);
-    raisonInactif::aVenir(catalogue); // the title catalogue
-    h->addWidget(catalogue);
+    m_btTitres = bouton(QStringLiteral("BtCatalogueTitres"), QStringLiteral("catalogue"),
+                        QStringLiteral("Selection dans mon catalogue de titre"), this);
+    raisonInactif::aVenir(m_btTitres); // until the titles file is given
+    h->addWidget(m_btTitres);
+    connect(m_btTitres, &QToolButton::clicked, this, [this] {
+        const QString titre = TFormTitresDocuments::choisit(m_fichierTitres, window());
+        if (titre.isEmpty())
+            return;
+        m_titre->setText(titre);
+        m_doc.titre = titre;
+        emit celluleModifiee();
+    });
     m_numero = new QLineEdit(this);
     m_numero->setObjectName(QStringLiteral("edt_Numero"));
     m_numero->setMaximumWidth(140);
@@ -175,25 +190,30 @@ QWidget *TFrameDocument::creeColonneCommandes()
 {
     auto *w = new ColonneCommandes(this);
     w->setObjectName(QStringLiteral("PanelCommandes"));
-    struct B { const char16_t *nom; const char16_t *icone; const char16_t *bulle; bool disponible; };
+    // When a command is on: while editing, while editing anything but a progress invoice, or
+    // not before its window is given.
+    enum Disponible { PlusTard, Edition, HorsSituation };
+    struct B { const char16_t *nom; const char16_t *icone; const char16_t *bulle; Disponible disponible; };
     const B boutons[] = {
-        {u"BtNouvellesLignes", u"ajouter", u"Ajouter des Lignes vierges au document", true},
-        {u"BtSupprimeLignes", u"supprimer", u"Supprimer des lignes du document", true},
-        {u"BtMonte", u"monter", u"Monter la ligne courante", true},
-        {u"BtDescend", u"descendre", u"Descendre la ligne courante", true},
-        {u"BtSelection", u"catalogue", u"Selection de ligne (catalogue ou devis)", false},
-        {u"BtPourcentage", u"calculatrice", u"Jouer un % en + ou -", true},
-        {u"BtImage", u"insert-image", u"Insérer une image", false},
-        {u"BtMemorise", u"edit-copy", u"Mémorise les lignes selectionnées", false},
-        {u"BtInsereMemorise", u"edit-paste", u"Insere les lignes mémorisées", false},
-        {u"BtTableur", u"tableur", u"Insere les lignes d'un tableur", false},
+        {u"BtNouvellesLignes", u"ajouter", u"Ajouter des Lignes vierges au document", Edition},
+        {u"BtSupprimeLignes", u"supprimer", u"Supprimer des lignes du document", Edition},
+        {u"BtMonte", u"monter", u"Monter la ligne courante", Edition},
+        {u"BtDescend", u"descendre", u"Descendre la ligne courante", Edition},
+        {u"BtSelection", u"catalogue", u"Selection de ligne (catalogue ou devis)", PlusTard},
+        {u"BtPourcentage", u"calculatrice", u"Jouer un % en + ou -", Edition},
+        {u"BtImage", u"image", u"Insérer une image", HorsSituation},
+        {u"BtMemorise", u"memoriser", u"Mémorise les lignes selectionnées", HorsSituation},
+        {u"BtInsereMemorise", u"coller", u"Insere les lignes mémorisées", HorsSituation},
+        {u"BtTableur", u"tableur", u"Insere les lignes d'un tableur", HorsSituation},
     };
     for (const B &b : boutons) {
         QToolButton *t = bouton(QString::fromUtf16(b.nom), QString::fromUtf16(b.icone), QString::fromUtf16(b.bulle), w);
         w->ajoute(t);
         // Commands whose windows come later stay off rather than pretend.
-        if (b.disponible)
+        if (b.disponible == Edition)
             m_commandesEdition << t;
+        else if (b.disponible == HorsSituation)
+            m_commandesType << t;
         else
             raisonInactif::aVenir(t);
         if (t->objectName() == QStringLiteral("BtSupprimeLignes"))
@@ -212,117 +232,6 @@ QWidget *TFrameDocument::creeColonneCommandes()
     connect(w->findChild<QToolButton *>(QStringLiteral("BtPourcentage")), &QToolButton::clicked, this, &TFrameDocument::pourcentageLignes);
     connect(m_btSelection, &QToolButton::clicked, this, [this] { ouvreSelection(false); });
     return w;
-}
-
-QWidget *TFrameDocument::creePanneauBas()
-{
-    m_panneau = new QWidget(this);
-    m_panneau->setObjectName(QStringLiteral("PanelBas"));
-    auto *g = new QGridLayout(m_panneau);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(2);
-
-    m_labelConditions = new QLabel(QStringLiteral("Conditions de ventes"), m_panneau);
-    m_btConditions = new QPushButton(QStringLiteral("conditions >"), m_panneau);
-    m_btConditions->setObjectName(QStringLiteral("BtConditions"));
-    m_conditions = new QPlainTextEdit(m_panneau);
-    m_conditions->setObjectName(QStringLiteral("memo_Message"));
-    m_conditions->setAccessibleName(QStringLiteral("Conditions de ventes"));
-    m_labelConditions->setBuddy(m_conditions);
-    m_expander = new QToolButton(m_panneau);
-    m_expander->setObjectName(QStringLiteral("BtExpanderBas"));
-    m_expander->setAccessibleName(QStringLiteral("Déplier le panneau des conditions et des totaux"));
-    m_expander->setText(QStringLiteral(">"));
-
-    auto *gauche = new QVBoxLayout;
-    auto *ligneTitre = new QHBoxLayout;
-    ligneTitre->addWidget(m_expander);
-    ligneTitre->addWidget(m_labelConditions);
-    ligneTitre->addStretch();
-    ligneTitre->addWidget(m_btConditions);
-    gauche->addLayout(ligneTitre);
-    gauche->addWidget(m_conditions, 1);
-    g->addLayout(gauche, 0, 0);
-
-    m_totaux = new QTableView(m_panneau);
-    m_totaux->setObjectName(QStringLiteral("GridTotal"));
-    m_totaux->setAccessibleName(QStringLiteral("Totaux du document"));
-    m_totaux->setModel(&m_doc.GridTotal());
-    m_totaux->horizontalHeader()->hide();
-    m_totaux->verticalHeader()->hide();
-    m_totaux->verticalHeader()->setDefaultSectionSize(22);
-    const int montant = largeurMontant(m_totaux, 80);
-    m_totaux->setColumnWidth(0, 120);
-    m_totaux->setColumnWidth(1, 50);
-    m_totaux->setColumnWidth(2, montant);
-    m_totaux->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_totaux->setSelectionMode(QAbstractItemView::NoSelection);
-    m_totaux->setFocusPolicy(Qt::NoFocus);
-    m_totaux->setFixedWidth(120 + 50 + montant + 4);
-    m_totaux->setFixedHeight(7 * 22 + 4);
-    m_totaux->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_totaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // "%" beside VAT, deposit, retention and prorata; an amount button beside the last three.
-    auto *boutons = new QGridLayout;
-    boutons->setSpacing(0);
-    boutons->setContentsMargins(0, 2, 0, 0);
-    const QString monnaie = Formats::courant().monnaie();
-    const QStringList noms{QString(), QStringLiteral("TVA"), QString(), QStringLiteral("Acomptes"), QStringLiteral("RetenueGarantie"), QStringLiteral("Prorata")};
-    for (int ligne : {int(GrilleTotaux::TVA), int(GrilleTotaux::Acomptes), int(GrilleTotaux::Retenue), int(GrilleTotaux::Prorata)}) {
-        auto *p = new QToolButton(m_panneau);
-        p->setObjectName(QStringLiteral("BtTaux") + noms[ligne]);
-        p->setText(QStringLiteral("%"));
-        p->setAccessibleName(QStringLiteral("Taux : ") + m_doc.GridTotal().libelle(GrilleTotaux::Ligne(ligne)).remove(QLatin1Char(':')).trimmed());
-        p->setFixedSize(26, 22);
-        boutons->addWidget(p, ligne, 0);
-        m_commandesEdition << p;
-        connect(p, &QToolButton::clicked, this, [this, ligne] { tauxTotaux(ligne); });
-        if (ligne == GrilleTotaux::TVA)
-            continue;
-        auto *m = new QToolButton(m_panneau);
-        m->setObjectName(QStringLiteral("BtMontant") + noms[ligne]);
-        m->setText(monnaie);
-        m->setAccessibleName(QStringLiteral("Montant : ") + m_doc.GridTotal().libelle(GrilleTotaux::Ligne(ligne)).remove(QLatin1Char(':')).trimmed());
-        m->setFixedSize(34, 22);
-        boutons->addWidget(m, ligne, 1);
-        m_commandesEdition << m;
-        connect(m, &QToolButton::clicked, this, [this, ligne] { montantTotaux(ligne); });
-    }
-    for (int r = 0; r < GrilleTotaux::NbLignes; ++r)
-        boutons->setRowMinimumHeight(r, 22);
-    auto *ht = new QPushButton(QStringLiteral("HT"), m_panneau);
-    ht->setObjectName(QStringLiteral("Bt_TtcToHt"));
-    ht->setToolTip(QStringLiteral("Retrouver le HT à partir d'un TTC"));
-    ht->setFixedWidth(60);
-    boutons->addWidget(ht, GrilleTotaux::Reste, 0, 1, 2);
-    m_commandesEdition << ht << m_btConditions << m_conditions;
-    connect(ht, &QPushButton::clicked, this, &TFrameDocument::assistantHT);
-    connect(m_btConditions, &QPushButton::clicked, this, &TFrameDocument::conditionsSuivantes);
-    connect(m_conditions, &QPlainTextEdit::textChanged, this, [this] { m_doc.conditions = m_conditions->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); });
-    connect(m_expander, &QToolButton::clicked, this, [this] { setPanneauDeplie(!m_deplie); });
-
-    m_detailsPanneau = new QWidget(m_panneau);
-    auto *droite = new QHBoxLayout(m_detailsPanneau);
-    droite->setContentsMargins(0, 0, 0, 0);
-    droite->setSpacing(2);
-    droite->addLayout(boutons);
-    droite->addWidget(m_totaux);
-    g->addWidget(m_detailsPanneau, 0, 1, Qt::AlignTop);
-    g->setColumnStretch(0, 1);
-    setPanneauDeplie(false);
-    return m_panneau;
-}
-
-void TFrameDocument::setPanneauDeplie(bool deplie)
-{
-    m_deplie = deplie;
-    m_panneau->setFixedHeight(deplie ? HauteurDeplie : HauteurPlie);
-    m_expander->setText(deplie ? QStringLiteral("v") : QStringLiteral(">"));
-    m_btConditions->setVisible(deplie);
-    m_conditions->setVisible(deplie);
-    m_detailsPanneau->setVisible(deplie);
 }
 
 void TFrameDocument::setStyles(const QStringList &codes)
@@ -348,14 +257,16 @@ void TFrameDocument::ajusteColonnes()
     }
     ajusteLibelle();
     m_type->setText(m_doc.edition() ? m_doc.nomType() : QString());
+    majCommandesType();
 }
 
-int TFrameDocument::largeurMontant(const QWidget *vue, int largeur)
+void TFrameDocument::majCommandesType()
 {
-    // The width given, unless the largest amount of the display pattern needs more in the
-    // view's font: an amount is never cut.
-    const int marges = 2 * (vue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1) + 4;
-    return std::max(largeur, vue->fontMetrics().horizontalAdvance(montants::texteMonnaie(999999999.99)) + marges);
+    const bool situation = m_doc.GridDoc().situation();
+    for (QWidget *w : std::as_const(m_commandesType)) {
+        w->setEnabled(m_doc.edition() && !situation);
+        raisonInactif::attache(w, m_doc.edition() ? QStringLiteral("Indisponible sur une situation") : m_raisonSansEdition);
+    }
 }
 
 void TFrameDocument::ajusteLibelle()
@@ -412,6 +323,7 @@ void TFrameDocument::setRaisonSansEdition(const QString &raison)
     for (QWidget *w : std::as_const(m_commandesEdition))
         raisonInactif::attache(w, raison);
     majBoutonsSelection();
+    majCommandesType();
 }
 
 void TFrameDocument::editionChangee(bool edition)
@@ -442,14 +354,7 @@ int TFrameDocument::rangCourant() const
 
 QList<int> TFrameDocument::rangsSelectionnes() const
 {
-    QList<int> rangs;
-    for (const QModelIndex &i : m_grille->selectionModel()->selectedIndexes())
-        if (!rangs.contains(i.row()))
-            rangs << i.row();
-    if (rangs.isEmpty() && m_grille->currentIndex().isValid())
-        rangs << m_grille->currentIndex().row();
-    std::sort(rangs.begin(), rangs.end());
-    return rangs;
+    return m_lignes->rangsSelectionnes();
 }
 
 void TFrameDocument::nouvellesLignes()
@@ -521,6 +426,46 @@ void TFrameDocument::menuStyles(const QPoint &pos)
         emit celluleModifiee();
 }
 
+void TFrameDocument::setDossierImages(const QString &dossier)
+{
+    m_lignes->dossierImages = dossier;
+}
+
+void TFrameDocument::setChoixImage(std::function<QString()> choix)
+{
+    m_lignes->choisitImage = std::move(choix);
+}
+
+void TFrameDocument::chargeOrthographe(const QString &dossierDonnees, const QStringList &dossiersDictionnaires)
+{
+    auto charge = std::make_shared<std::shared_ptr<Orthographe>>();
+    const QStringList dossiers = dossiersDictionnaires.isEmpty() ? Orthographe::dossiersDictionnaires(dossierDonnees) : dossiersDictionnaires;
+    QThread *fil = QThread::create([charge, dossiers, dossierDonnees] {
+        *charge = std::make_shared<Orthographe>(dossiers, QDir(dossierDonnees).filePath(Orthographe::NomFichierPersonnel));
+    });
+    connect(fil, &QThread::finished, fil, &QObject::deleteLater);
+    connect(fil, &QThread::finished, this, [this, charge] {
+        if ((*charge)->disponible()) {
+            m_delegue->setOrthographe(*charge);
+            m_grille->viewport()->update();
+        } else {
+            static bool dit = false;
+            if (!std::exchange(dit, true))
+                emit information(QStringLiteral("Dictionnaire français introuvable : l'orthographe n'est pas vérifiée"), 1500);
+        }
+        emit orthographeChargee();
+    });
+    fil->start(QThread::LowPriority);
+}
+
+void TFrameDocument::setFichierTitres(const QString &chemin)
+{
+    m_fichierTitres = chemin;
+    m_commandesEdition << m_btTitres;
+    m_btTitres->setEnabled(m_doc.edition());
+    raisonInactif::attache(m_btTitres, m_raisonSansEdition);
+}
+
 void TFrameDocument::setFenetreSelection(TFormSelection *fenetre)
 {
     m_selection = fenetre;
@@ -542,61 +487,6 @@ void TFrameDocument::ouvreSelection(bool centre)
     m_selection->ouvre(rangCourant(), centre);
     m_grille->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grille->setFocus();
-}
-
-QString TFrameDocument::premiereCondition(const QString &type)
-{
-    m_positionConditions = 0;
-    m_conditionRetenue = texteConditionSuivant ? texteConditionSuivant(m_positionConditions, type) : QString();
-    return m_conditionRetenue;
-}
-
-void TFrameDocument::conditionsSuivantes()
-{
-    if (!texteConditionSuivant)
-        return;
-    const QString texte = texteConditionSuivant(m_positionConditions, m_doc.typeDocument());
-    if (!texte.isNull())
-        m_conditionRetenue = texte;
-    const QString affiche = m_conditions->toPlainText();
-    if (QString(m_conditionRetenue).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) == affiche) {
-        // After the last text of the type, start again from the first.
-        m_positionConditions = 0;
-        const QString premier = texteConditionSuivant(m_positionConditions, m_doc.typeDocument());
-        if (!premier.isNull())
-            m_conditionRetenue = premier;
-    }
-    m_doc.conditions = m_conditionRetenue;
-    afficheEntete();
-}
-
-void TFrameDocument::tauxTotaux(int ligne)
-{
-    const auto l = GrilleTotaux::Ligne(ligne);
-    if (const std::optional<double> v = demandeValeur(QStringLiteral("Pourcentage"), QStringLiteral("%"), m_doc.GridTotal().taux(l).value_or(0)))
-        m_doc.CalculPourcentage(l, *v);
-}
-
-void TFrameDocument::montantTotaux(int ligne)
-{
-    const auto l = GrilleTotaux::Ligne(ligne);
-    if (const std::optional<double> v = demandeValeur(QStringLiteral("Montant"), Formats::courant().monnaie(), m_doc.GridTotal().montant(l)))
-        m_doc.CalculMontant(l, *v);
-}
-
-void TFrameDocument::assistantHT()
-{
-    if (!m_doc.edition())
-        return;
-    const QString refus = m_doc.debutAssistantHT();
-    if (!refus.isEmpty()) {
-        Messagerie::courante().information(refus);
-        return;
-    }
-    if (const std::optional<double> v = demandeValeur(QStringLiteral("Entrez le TTC"), Formats::courant().monnaie(), 0)) {
-        m_doc.assistantHT(*v, rangCourant());
-        emit celluleModifiee();
-    }
 }
 
 void TFrameDocument::refuse(const QString &avertissement, const QString &explication)
@@ -622,6 +512,14 @@ bool TFrameDocument::eventFilter(QObject *object, QEvent *event)
         // The table's own row deletion goes through the confirmed command.
         if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
             supprimeLignes();
+            return true;
+        }
+        // Copy and paste go through the memorised lines (and the system clipboard).
+        if (!m_doc.GridDoc().situation() && (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste))) {
+            if (k->matches(QKeySequence::Copy))
+                m_lignes->memorise();
+            else
+                m_lignes->insereMemorisees();
             return true;
         }
     }

@@ -13,6 +13,7 @@ class QTableView;
 class QToolButton;
 class QPushButton;
 class BarreRechercheLignes;
+class CommandesLignes;
 class DelegueGrilleDocument;
 class TDocumentEdite;
 class TFormSelection;
@@ -34,6 +35,17 @@ public:
     std::function<std::optional<double>(const QString &, const QString &, double)> demandeValeur;
     // The next sales-condition text of a type from a position (moved past it), or empty.
     std::function<QString(int &, const QString &)> texteConditionSuivant;
+
+    // The pictures folder the picture command opens on, and (tests) what replaces its dialog.
+    void setDossierImages(const QString &dossier);
+    void setChoixImage(std::function<QString()> choix);
+    // Loads the French dictionary and the personal words of the data folder away from the
+    // window, then underlines misspelt words of the labels; without a dictionary the editor
+    // works unchanged and says so once.
+    // `dossiersDictionnaires` replaces where the dictionary is looked for (tests).
+    void chargeOrthographe(const QString &dossierDonnees, const QStringList &dossiersDictionnaires = {});
+    // The document titles file ("TitresDocuments.dtx") the title-catalogue button offers.
+    void setFichierTitres(const QString &chemin);
 
     // The line selection window, opened by the selection button and the menu's "Catalogue".
     void setFenetreSelection(TFormSelection *fenetre);
@@ -61,11 +73,15 @@ public:
     void setPanneauDeplie(bool deplie);
 
 signals:
+    // The spell checker is loaded (or known to be missing).
+    void orthographeChargee();
     // A cell of the line table changed (the main window follows the close-without-saving switch).
     void celluleModifiee();
     void aideDemandee(aide::Sujet sujet);
     // A short line for the status area: why an entry was refused.
     void explique(const QString &texte);
+    // A text for the information window, shown pauseMs milliseconds while the program waits.
+    void information(const QString &texte, int pauseMs);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -77,6 +93,8 @@ private:
     QToolButton *bouton(const QString &nom, const QString &icone, const QString &bulle, QWidget *parent);
     void editionChangee(bool edition);
     void majBoutonsSelection();
+    // The commands that never apply to a progress invoice follow the document's type.
+    void majCommandesType();
     int rangCourant() const;
     QList<int> rangsSelectionnes() const;
     void nouvellesLignes();
@@ -111,9 +129,13 @@ private:
     QPushButton *m_btConditions = nullptr;
     QToolButton *m_expander = nullptr;
     QList<QWidget *> m_commandesEdition;
+    QList<QWidget *> m_commandesType;
+    CommandesLignes *m_lignes = nullptr;
     QToolButton *m_btSupprimer = nullptr;
     QToolButton *m_btMemorise = nullptr;
     QToolButton *m_btSelection = nullptr;
+    QToolButton *m_btTitres = nullptr;
+    QString m_fichierTitres;
     TFormSelection *m_selection = nullptr;
     QStringList m_styles;
     int m_positionConditions = 0;
