@@ -13,6 +13,7 @@
 #include "output/RecordingPageSink.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -309,7 +310,7 @@ private slots:
     void entetePourLesYeux()
     {
         // The installed letterhead, as shipped and once filled in, rendered to PNG in the
-        // build folder (tests/apercus/) to be looked at.
+        // build folder (tests/apercus/, a folder per locale) to be looked at.
         PageDeGarde modele;
         QVERIFY(modele.charge(QStringLiteral(ORDIVAL_PROGRAM_DIR "/template/Datas/PageDeGarde.xml")));
         PageDeGarde remplie = modele;
@@ -352,7 +353,8 @@ private slots:
             e.entete = &remplie;
             generateur.Genere(e, s);
         };
-        const QDir dossier(QStringLiteral(ORDIVAL_PROGRAM_DIR "/../tests/apercus"));
+        // One folder per locale: the C and French runs of this test may run at the same time.
+        const QDir dossier(QStringLiteral(ORDIVAL_PROGRAM_DIR "/../tests/apercus/") + QLocale().name());
         QVERIFY(dossier.mkpath(QStringLiteral(".")));
         const QString pdf = dossier.filePath(QStringLiteral("PageDeGarde.pdf"));
         QVERIFY(writePdf(pdf, PdfInfo{QStringLiteral("En-tête")}, dessine));
