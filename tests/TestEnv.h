@@ -3,6 +3,7 @@
 // folder, so the program's settings, documents and data root never touch the real ones.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDebug>
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,6 +39,14 @@ inline QByteArray contenuFichier(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a fixture file whole, making its folder; false when it could not be.
+inline bool ecritFichier(const QString &chemin, const QByteArray &octets)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }
 
 // What one run of the build's ordival-cli gave; statut is -1 when it crashed or did not end

@@ -1,6 +1,8 @@
 #pragma once
 // Dossier files for the browse tests, written as text so that a test can put any value in
 // any element (amounts with blanks, rates with letters, dates that do not read).
+#include "TestEnv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -55,13 +57,6 @@ inline QByteArray texteDossier(const QString &civilite, const QString &nom, cons
     }
     x += QStringLiteral("</Dossier>\n");
     return x.toUtf8();
-}
-
-inline bool ecritFichier(const QString &chemin, const QByteArray &octets)
-{
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size();
 }
 
 // Copies the fixture dossiers into a folder.

@@ -1,6 +1,7 @@
 // Archives: the list of archived dossiers, unarchiving a file or a package entry, the detail.
 #include "browse/OutilsDossiers.h"
 
+#include "TestEnv.h"
 #include "browse/ArchivesDossiers.h"
 #include "browse/ContenuDossier.h"
 #include "browse/IndexDossiers.h"
@@ -47,19 +48,6 @@ QMap<QByteArray, QByteArray> lisPaquet(const QString &chemin)
     }
     zip_discard(z);
     return entrees;
-}
-
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void ecris(const QString &chemin, const QByteArray &octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(octets);
 }
 
 // The archived dossier of that client as the list shows it (an empty one when absent).
@@ -124,7 +112,7 @@ private slots:
         QVERIFY(QFile::remove(m_racine->archives() + QStringLiteral("DUPONT###12-03-2014 10-22-33.xml")));
         const QString fichier = QStringLiteral("DUPONT###12-03-2014 10-22-33.xml");
         ecrisDossier(d + fichier, QStringLiteral("Payé"), {{QStringLiteral("FA"), QStringLiteral("7")}});
-        const QByteArray contenu = lis(d + fichier);
+        const QByteArray contenu = contenuFichier(d + fichier);
         TableSnapshot t = IndexDossiers::tableVide();
         t.lignes.append({QStringLiteral("DUPONT"), QStringLiteral("12/03/2014 10:22:33"), QStringLiteral("13/03/2014 09:00:00"), QStringLiteral("Payé"),
                          QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("Dispo"), QStringLiteral("F-7; ")});
@@ -142,7 +130,7 @@ private slots:
         QString erreur;
         QVERIFY2(archives.desarchive(*dupont, index, &erreur), qPrintable(erreur));
         QVERIFY(!QFileInfo::exists(m_racine->archives() + fichier));
-        QCOMPARE(lis(d + fichier), contenu);
+        QCOMPARE(contenuFichier(d + fichier), contenu);
         QCOMPARE(index.table().lignes.value(0), (QStringList{QStringLiteral("DUPONT"), QStringLiteral("12-03-2014 10-22-33"), QString(), QString(), QString(),
                                                              QString(), QString(), QStringLiteral("Dispo"), QString()}));
         const IndexDossiers::Selection s = index.selectionne(0, 0);
@@ -160,7 +148,7 @@ private slots:
         QVERIFY2(archives.desarchive(archives.liste().last(), index, &erreur), qPrintable(erreur));
         QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
         const QString fichier = QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml");
-        QCOMPARE(lis(m_racine->dossiers() + fichier), avant.value(fichier.toUtf8()));
+        QCOMPARE(contenuFichier(m_racine->dossiers() + fichier), avant.value(fichier.toUtf8()));
         QCOMPARE(index.selectionne(0, 0).fichier, fichier);
         // The entry left the package; the others are intact.
         QMap<QByteArray, QByteArray> attendu = avant;
@@ -226,7 +214,7 @@ private slots:
             f.seek(0);
             f.write(octets);
         }
-        const QByteArray avant = lis(paquet);
+        const QByteArray avant = contenuFichier(paquet);
         ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());
         archives.tailleMax = 1024 * 1024;
         IndexDossiers index(m_racine->dossiers(), poste);
@@ -235,7 +223,7 @@ private slots:
         QString erreur;
         QVERIFY(!archives.desarchive(abime, index, &erreur));
         QVERIFY2(erreur.contains(cause) && erreur.contains(QStringLiteral("ABIME###05-06-2010 09-08-07.xml")), qPrintable(erreur));
-        QCOMPARE(lis(paquet), avant);
+        QCOMPARE(contenuFichier(paquet), avant);
         QCOMPARE(QDir(m_racine->dossiers()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(index.charge());
         QCOMPARE(index.nombreLignes(), 0);
@@ -256,21 +244,21 @@ private slots:
         QFETCH(QString, fichier);
         const QString d = m_racine->dossiers();
         ecrisDossier(d + fichier, QStringLiteral("En cours"), {{QStringLiteral("FA"), QStringLiteral("99")}});
-        const QByteArray vivant = lis(d + fichier);
+        const QByteArray vivant = contenuFichier(d + fichier);
         const auto parties = IndexDossiers::decoupe(fichier);
         IndexDossiers index(d, poste);
         QVERIFY(index.ajouteDesarchive(parties->first, parties->second));
-        const QByteArray paquet = lis(m_racine->archives() + QStringLiteral("ArchivesORV.zip"));
+        const QByteArray paquet = contenuFichier(m_racine->archives() + QStringLiteral("ArchivesORV.zip"));
         ArchivesDossiers archives(m_racine->archives(), d);
         const DossierArchive choisi = archives.liste().at(rang);
         QCOMPARE(choisi.entree, fichier);
         QString erreur;
         QVERIFY(!archives.desarchive(choisi, index, &erreur));
         QVERIFY2(erreur.contains(parties->first) && erreur.contains(QStringLiteral("déjà")), qPrintable(erreur));
-        QCOMPARE(lis(d + fichier), vivant);
+        QCOMPARE(contenuFichier(d + fichier), vivant);
         QVERIFY(index.charge());
         QCOMPARE(index.nombreLignes(), 1);
-        QCOMPARE(lis(m_racine->archives() + QStringLiteral("ArchivesORV.zip")), paquet);
+        QCOMPARE(contenuFichier(m_racine->archives() + QStringLiteral("ArchivesORV.zip")), paquet);
         QCOMPARE(archives.liste().size(), 4);
     }
 
@@ -294,13 +282,13 @@ private slots:
         const QString a = m_racine->archives();
         const QString entree = QStringLiteral("ANCIEN###05-06-2010 09-08-07.xml");
         const QByteArray contenu = lisPaquet(a + QStringLiteral("ArchivesORV.zip")).value(entree.toUtf8());
-        ecris(d + entree + QStringLiteral(".desarchive"), contenu);
-        ecris(d + entree + QStringLiteral(".desarchive.x1Y2z3"), "moitié");
-        ecris(a + QStringLiteral("ArchivesORV.zip.Ab3dE6"), "copie interrompue");
+        QVERIFY(ecritFichier(d + entree + QStringLiteral(".desarchive"), contenu));
+        QVERIFY(ecritFichier(d + entree + QStringLiteral(".desarchive.x1Y2z3"), "moitié"));
+        QVERIFY(ecritFichier(a + QStringLiteral("ArchivesORV.zip.Ab3dE6"), "copie interrompue"));
         if (retireDuPaquet)
             ecrisPaquet(a + QStringLiteral("ArchivesORV.zip"), {{"VIEUX###06-06-10 09-08-07.xml", octetsDossier(QStringLiteral("vieux"), {})}});
         if (dejaNomme)
-            ecris(d + entree, contenu);
+            QVERIFY(ecritFichier(d + entree, contenu));
 
         ArchivesDossiers archives(a, d);
         const QList<DossierArchive> l = archives.liste();
@@ -308,7 +296,7 @@ private slots:
         QCOMPARE(listee, !revenu);
         QCOMPARE(QFileInfo::exists(d + entree), revenu);
         if (revenu)
-            QCOMPARE(lis(d + entree), contenu);
+            QCOMPARE(contenuFichier(d + entree), contenu);
         IndexDossiers index(d, poste);
         QVERIFY(index.charge());
         QCOMPARE(index.nombreLignes(), revenu ? 1 : 0);
@@ -325,7 +313,7 @@ private slots:
     void lienVersLeSysteme()
     {
         const QString dehors = m_racine->racine() + QStringLiteral("/../hostname");
-        ecris(dehors, "<Dossier/>");
+        QVERIFY(ecritFichier(dehors, "<Dossier/>"));
         const QString lien = m_racine->archives() + QStringLiteral("PIRATE###01-01-2020 10-00-00.xml");
         QVERIFY(QFile::link(QFileInfo(dehors).absoluteFilePath(), lien));
         ArchivesDossiers archives(m_racine->archives(), m_racine->dossiers());

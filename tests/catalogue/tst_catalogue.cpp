@@ -58,19 +58,6 @@ QByteArray rubrique(qint32 id, const QByteArray &nom, char remplissage = 0)
     return r;
 }
 
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void ecris(const QString &chemin, const QByteArray &octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
 Prestation nouvelle(qint32 rubrique, const QString &texte, double prix = 0, const QString &unite = {}, double quantite = 1)
 {
     Prestation p;
@@ -124,7 +111,7 @@ private slots:
         QVERIFY(liste.charge());
         QCOMPARE(liste.ajoute(p), 1);
         QVERIFY(liste.sauve());
-        QCOMPARE(lis(fichier), attendu);
+        QCOMPARE(contenuFichier(fichier), attendu);
         QFile::remove(fichier);
     }
 
@@ -133,8 +120,8 @@ private slots:
     void prestationRelue()
     {
         const QString fichier = chemin(QStringLiteral("relue.dtx"));
-        ecris(fichier, prestation({42, 5, "Cr\xe9" "dence", 123456, "ml", 0.25, "ABC", 0, char(0xAA)})
-                           + prestation({9, 5, "Plinthe", 0, "", 3, {}, 1, 0}));
+        QVERIFY(ecritFichier(fichier, prestation({42, 5, "Cr\xe9" "dence", 123456, "ml", 0.25, "ABC", 0, char(0xAA)})
+                           + prestation({9, 5, "Plinthe", 0, "", 3, {}, 1, 0})));
         TPrestation liste;
         liste.setFichier(fichier);
         QVERIFY(liste.charge());
@@ -148,13 +135,13 @@ private slots:
         QCOMPARE(p.quantite, 0.25);
         QCOMPARE(TPrestation::colonnesListe(p)[1].trimmed(), QStringLiteral("12,35 €"));
         QVERIFY(liste.sauve());
-        QCOMPARE(lis(fichier), prestation({42, 5, "Cr\xe9" "dence", 123456, "ml", 0.25}) + prestation({9, 5, "Plinthe", 0, "", 3}));
+        QCOMPARE(contenuFichier(fichier), prestation({42, 5, "Cr\xe9" "dence", 123456, "ml", 0.25}) + prestation({9, 5, "Plinthe", 0, "", 3}));
     }
 
     void rubriquesOctets()
     {
         const QString fichier = chemin(QStringLiteral("TitrePrestation.dtx"));
-        ecris(fichier, rubrique(2, "Plomberie", char(0x55)) + rubrique(9, "\xc9lectricit\xe9"));
+        QVERIFY(ecritFichier(fichier, rubrique(2, "Plomberie", char(0x55)) + rubrique(9, "\xc9lectricit\xe9")));
         TTitre titres;
         titres.setFichier(fichier);
         QVERIFY(titres.charge());
@@ -162,7 +149,7 @@ private slots:
         QCOMPARE(titres.rubriques()[1].nom, QStringLiteral("Électricité"));
         QCOMPARE(titres.ajoute(QString(260, QLatin1Char('y'))), 10);
         QVERIFY(titres.sauve());
-        QCOMPARE(lis(fichier), rubrique(2, "Plomberie") + rubrique(9, "\xc9lectricit\xe9") + rubrique(10, QByteArray(250, 'y')));
+        QCOMPARE(contenuFichier(fichier), rubrique(2, "Plomberie") + rubrique(9, "\xc9lectricit\xe9") + rubrique(10, QByteArray(250, 'y')));
     }
 
     void idsPrestations_data()
@@ -187,7 +174,7 @@ private slots:
         QByteArray octets;
         for (const qint32 id : existants)
             octets += prestation({id, 1, "p", 0, "", 1});
-        ecris(fichier, octets);
+        QVERIFY(ecritFichier(fichier, octets));
         TPrestation liste;
         liste.setFichier(fichier);
         QVERIFY(liste.charge());
@@ -201,7 +188,7 @@ private slots:
     void idsRubriques()
     {
         const QString fichier = chemin(QStringLiteral("ids-rubriques.dtx"));
-        ecris(fichier, rubrique(2, "A") + rubrique(9, "B"));
+        QVERIFY(ecritFichier(fichier, rubrique(2, "A") + rubrique(9, "B")));
         TTitre titres;
         titres.setFichier(fichier);
         QVERIFY(titres.charge());
@@ -230,7 +217,7 @@ private slots:
         if (dossier)
             QVERIFY(QDir().mkpath(fichier));
         else
-            ecris(fichier, octets);
+            QVERIFY(ecritFichier(fichier, octets));
         CataloguePrix catalogue(d.path() + QLatin1Char('/'));
         QString erreur;
         QVERIFY(!catalogue.charge(&erreur));
@@ -238,14 +225,14 @@ private slots:
         QVERIFY2(erreur.contains(QStringLiteral("lecture seule")), qPrintable(erreur));
         QVERIFY(catalogue.lectureSeule());
         // neither file is written, not even the one that could be read
-        const QByteArray autre = lis(d.path() + QLatin1Char('/') + (nom == TTitre::nomFichier() ? TPrestation::nomFichier() : TTitre::nomFichier()));
+        const QByteArray autre = contenuFichier(d.path() + QLatin1Char('/') + (nom == TTitre::nomFichier() ? TPrestation::nomFichier() : TTitre::nomFichier()));
         const auto l = ImportCatalogue::lisCsv(QStringLiteral("Neuve;Prestation;10\n"));
         QCOMPARE(catalogue.importe(l.lignes).prestationsAjoutees, 0);
         QVERIFY(!catalogue.sauve(&erreur));
         QVERIFY2(erreur.contains(QStringLiteral("pas réécrit")), qPrintable(erreur));
         if (!dossier)
-            QCOMPARE(lis(fichier), octets);
-        QCOMPARE(lis(d.path() + QLatin1Char('/') + (nom == TTitre::nomFichier() ? TPrestation::nomFichier() : TTitre::nomFichier())), autre);
+            QCOMPARE(contenuFichier(fichier), octets);
+        QCOMPARE(contenuFichier(d.path() + QLatin1Char('/') + (nom == TTitre::nomFichier() ? TPrestation::nomFichier() : TTitre::nomFichier())), autre);
         QVERIFY(QFileInfo(fichier).isDir() == dossier);
     }
 
@@ -353,7 +340,7 @@ private slots:
     {
         QFETCH(QByteArray, octets);
         const QString fichier = chemin(QStringLiteral("prix.csv"));
-        ecris(fichier, octets);
+        QVERIFY(ecritFichier(fichier, octets));
         QString erreur;
         const auto lignes = ImportCatalogue::lit(fichier, &erreur);
         QVERIFY2(lignes, qPrintable(erreur));
@@ -364,11 +351,11 @@ private slots:
     void importRefuse()
     {
         const QString fichier = chemin(QStringLiteral("faux.csv"));
-        ecris(fichier, "A;b;1\nA;c;x\n");
+        QVERIFY(ecritFichier(fichier, "A;b;1\nA;c;x\n"));
         QString erreur;
         QVERIFY(!ImportCatalogue::lit(fichier, &erreur));
         QVERIFY2(erreur.contains(QDir::toNativeSeparators(fichier)) && erreur.contains(QStringLiteral("ligne 2")), qPrintable(erreur));
-        ecris(fichier, "Rubrique;Libellé;Prix\n");
+        QVERIFY(ecritFichier(fichier, "Rubrique;Libellé;Prix\n"));
         QVERIFY(!ImportCatalogue::lit(fichier, &erreur));
         QVERIFY2(erreur.contains(QStringLiteral("aucune prestation")), qPrintable(erreur));
     }
@@ -405,20 +392,20 @@ private slots:
         const QStringList base{QStringLiteral("--data-root"), racine, QStringLiteral("catalogue")};
         QCOMPARE(lanceCli({QStringLiteral("--data-root"), racine, QStringLiteral("init")}).statut, 0);
         const QString csv = home.path() + QStringLiteral("/prix.csv");
-        ecris(csv, "Rubrique;Libell\xe9;Prix;Unit\xe9;Qt\xe9\r\nCarrelage;Pose fa\xef" "ence;45,5;m\xb2;1\r\n"
-                   "Carrelage;Plinthes;12,3456;ml;10\r\n");
+        QVERIFY(ecritFichier(csv, "Rubrique;Libell\xe9;Prix;Unit\xe9;Qt\xe9\r\nCarrelage;Pose fa\xef" "ence;45,5;m\xb2;1\r\n"
+                   "Carrelage;Plinthes;12,3456;ml;10\r\n"));
         SortieCli s = lanceCli(base + QStringList{QStringLiteral("--import"), csv});
         QVERIFY2(s.statut == 0, qPrintable(s.erreurs));
         QVERIFY2(s.sortie.contains(QStringLiteral("2 prestation(s) ajoutée(s), 1 rubrique(s) créée(s)")), qPrintable(s.sortie));
         const QString fichier = racine + QStringLiteral("/Ordival/Catalogue/Prestation.dtx");
-        const QByteArray avant = lis(fichier);
+        const QByteArray avant = contenuFichier(fichier);
         QVERIFY(!avant.isEmpty());
 
-        ecris(csv, "Carrelage;Joints;3\nCarrelage;Seuil;douze\n");
+        QVERIFY(ecritFichier(csv, "Carrelage;Joints;3\nCarrelage;Seuil;douze\n"));
         s = lanceCli(base + QStringList{QStringLiteral("--import"), csv});
         QVERIFY(s.statut != 0);
         QVERIFY2(s.erreurs.contains(QStringLiteral("ligne 2 : le prix « douze »")), qPrintable(s.erreurs));
-        QCOMPARE(lis(fichier), avant);
+        QCOMPARE(contenuFichier(fichier), avant);
 
         qputenv("LC_ALL", "fr_FR.UTF-8");
         s = lanceCli(base + QStringList{QStringLiteral("--format"), QStringLiteral("json")});

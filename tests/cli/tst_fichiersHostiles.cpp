@@ -21,12 +21,6 @@ QByteArray document(const char *id, const char *numero, const char *titre, const
         + "</PU></LignesDoc></DocumentS>";
 }
 
-void ecris(const QString &chemin, const QByteArray &octets)
-{
-    QFile f(chemin);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin));
-    f.write(octets);
-}
 } // namespace
 
 class TestFichiersHostiles : public QObject
@@ -38,7 +32,7 @@ private slots:
         m_home = std::make_unique<TestHome>();
         QVERIFY(QDir().mkpath(dossiers()));
         QVERIFY(QDir().mkpath(m_home->path() + QStringLiteral("/racine/Ordival/Datas")));
-        ecris(dossiers() + QStringLiteral("BON###01-02-2024 10-00-00.xml"), dossier("Dossier", document("1", "F1", "Bon", "100")));
+        QVERIFY(ecritFichier(dossiers() + QStringLiteral("BON###01-02-2024 10-00-00.xml"), dossier("Dossier", document("1", "F1", "Bon", "100"))));
     }
     void cleanup() { m_home.reset(); }
 
@@ -55,7 +49,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         const QString faux = dossiers() + QStringLiteral("FAUX###01-02-2024 11-00-00.xml");
-        ecris(faux, dossier("Devis", document("1", "F9", "Faux", "900")));
+        QVERIFY(ecritFichier(faux, dossier("Devis", document("1", "F9", "Faux", "900"))));
         arguments.replaceInStrings(QStringLiteral("@"), faux).replaceInStrings(QStringLiteral("%SORTIE%"), m_home->path() + QStringLiteral("/pdf"));
         const SortieCli s = lance(arguments);
         QCOMPARE(s.statut, 1);
@@ -64,7 +58,7 @@ private slots:
     }
     void autreRacineHorsRecherche()
     {
-        ecris(dossiers() + QStringLiteral("FAUX###01-02-2024 11-00-00.xml"), dossier("Devis", document("1", "F9", "Faux", "900")));
+        QVERIFY(ecritFichier(dossiers() + QStringLiteral("FAUX###01-02-2024 11-00-00.xml"), dossier("Devis", document("1", "F9", "Faux", "900"))));
         const SortieCli s = lance({QStringLiteral("search"), QStringLiteral("--format"), QStringLiteral("json")});
         QCOMPARE(s.statut, 0);
         QVERIFY2(s.sortie.contains(QStringLiteral("\"total_ttc\":120")), qPrintable(s.sortie));
@@ -77,7 +71,7 @@ private slots:
     void memeIdentifiant()
     {
         const QString chemin = dossiers() + QStringLiteral("DOUBLE###01-02-2024 12-00-00.xml");
-        ecris(chemin, dossier("Dossier", document("1", "F1", "Premier", "100") + document("1", "F2", "Second", "200")));
+        QVERIFY(ecritFichier(chemin, dossier("Dossier", document("1", "F1", "Premier", "100") + document("1", "F2", "Second", "200"))));
         const QString sortie = m_home->path() + QStringLiteral("/pdf");
         const SortieCli s = lance({QStringLiteral("pdf"), chemin, QStringLiteral("--all"), QStringLiteral("-o"), sortie});
         QVERIFY2(s.statut == 0, qPrintable(s.erreurs));
@@ -123,7 +117,7 @@ private slots:
         QFETCH(bool, lu);
         const QString systeme = m_home->path() + QStringLiteral("/hostname");
         const QByteArray contenu = dossier("Dossier", document("7", "SECRET", "Secret", "5000"));
-        ecris(systeme, contenu);
+        QVERIFY(ecritFichier(systeme, contenu));
         QVERIFY(QFile::link(systeme, dossiers() + lien));
         arguments.replaceInStrings(QStringLiteral("@"), dossiers() + lien);
         const SortieCli s = lance(arguments);

@@ -25,13 +25,6 @@ QByteArray lis(const QString &chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
 }
 
-void ecris(const QString &chemin, const QByteArray &octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
 // The disk takes `place` more bytes, then answers every write with `erreur`.
 void disqueDe(qint64 place, int erreur)
 {
@@ -86,7 +79,7 @@ private slots:
         QFETCH(QString, panne);
         QFETCH(QString, cause);
         const QString chemin = m_dossier->filePath(QStringLiteral("Cible.dtx"));
-        ecris(chemin, m_ancien);
+        QVERIFY(ecritFichier(chemin, m_ancien));
         if (panne == QLatin1String("plein"))
             disqueDe(0, ENOSPC);
         else if (panne == QLatin1String("partiel"))
@@ -114,7 +107,7 @@ private slots:
     void reussite()
     {
         const QString chemin = m_dossier->filePath(QStringLiteral("Cible.dtx"));
-        ecris(chemin, m_ancien);
+        QVERIFY(ecritFichier(chemin, m_ancien));
         QVERIFY(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
         QString erreur;
         QVERIFY2(writeFileAtomically(chemin, "nouveau", &erreur), qPrintable(erreur));
@@ -139,7 +132,7 @@ private slots:
         QVERIFY(QDir().mkpath(donnees + QStringLiteral("Dossiers")));
         racinedonnees::definit(donnees);
         const QString cible = dehors ? m_dossier->filePath(QStringLiteral("hostname")) : donnees + QStringLiteral("Autre.dtx");
-        ecris(cible, "secret\n");
+        QVERIFY(ecritFichier(cible, "secret\n"));
         const QString lien = donnees + QStringLiteral("Dossiers/Grille.dtx");
         QVERIFY(QFile::link(cible, lien));
 
@@ -165,7 +158,7 @@ private slots:
     void iniReecritSeulementSiChange()
     {
         const QString chemin = m_dossier->filePath(QStringLiteral("Settings.ini"));
-        ecris(chemin, "; notes\r\n[A]\r\nCle = valeur\r\n");
+        QVERIFY(ecritFichier(chemin, "; notes\r\n[A]\r\nCle = valeur\r\n"));
         const auto inode = [&] {
             struct stat st;
             ::stat(QFile::encodeName(chemin).constData(), &st);

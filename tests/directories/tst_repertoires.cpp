@@ -21,13 +21,6 @@ namespace {
 using R = RepertoireClients;
 using F = RepertoireFournisseurs;
 
-void ecris(const QString &chemin, const QByteArray &octets)
-{
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(octets);
-}
-
 QStringList noms(const QList<QStringList> &fiches, int colonne)
 {
     QStringList n;
@@ -121,10 +114,10 @@ private slots:
     // The older file: the name first, the title second; quoted fields hold commas and blanks.
     void ancienFichierReprisUneFois()
     {
-        ecris(datas() + R::nomFichierAncien(),
+        QVERIFY(ecritFichier(datas() + R::nomFichierAncien(),
               "Dupont,M.,0102,0603,\"12, rue \xE9t\xE9\",,75001,Paris,,d@x.fr,,FR12\r\n"
               "\r\n"
-              "\"Durand & Fils (SARL)\",St\xE9\r\n");
+              "\"Durand & Fils (SARL)\",St\xE9\r\n"));
         R repertoire(datas());
         QVERIFY(repertoire.ouvre());
         QCOMPARE(repertoire.nombre(), 2);
@@ -137,7 +130,7 @@ private slots:
         QCOMPARE(ecrite->lignes.size(), 2);
 
         // Once "ListeClient.dtx" exists the older file is not read again.
-        ecris(datas() + R::nomFichierAncien(), "Autre,M.\r\n");
+        QVERIFY(ecritFichier(datas() + R::nomFichierAncien(), "Autre,M.\r\n"));
         R encore(datas());
         QVERIFY(encore.ouvre());
         QCOMPARE(noms(encore.table().lignes, R::Nom), (QStringList{"Dupont", "Durand & Fils (SARL)"}));
@@ -162,7 +155,7 @@ private slots:
     void fichierEndommageLaisseIntact()
     {
         const QByteArray abime = R(datas()).table().serialise().chopped(3);
-        ecris(datas() + R::nomFichier(), abime);
+        QVERIFY(ecritFichier(datas() + R::nomFichier(), abime));
         R repertoire(datas());
         QString erreur;
         QVERIFY(!repertoire.ouvre(&erreur));
@@ -214,7 +207,7 @@ private slots:
         repertoire.ajoute(durand);
         repertoire.ajoute(carte(QString(), QStringLiteral("Zed")));
         QVERIFY(repertoire.sauve());
-        ecris(datas() + R::nomFichierSauvegarde(), "ancienne copie");
+        QVERIFY(ecritFichier(datas() + R::nomFichierSauvegarde(), "ancienne copie"));
         QVERIFY(R::ecritCopieSauvegarde(datas()));
         QCOMPARE(octets(datas() + R::nomFichierSauvegarde()),
                  QByteArray("\"Sté\",\"Durand \"\"Bâti\"\", (SARL)\",\"\",\"\",\"\",\"\",\"\",\"Nîmes\",\"\",\"\",\"\",\"FR1\"\r\n"
@@ -287,7 +280,7 @@ private slots:
         F fournisseurs(datas());
         QVERIFY(fournisseurs.charge());
         QVERIFY(fournisseurs.ajoute({QStringLiteral("A")}) == 0 && fournisseurs.sauve());
-        ecris(fournisseurs.chemin(), "\"A\",\"\"\r\n\"B\",\"\"\r\n");
+        QVERIFY(ecritFichier(fournisseurs.chemin(), "\"A\",\"\"\r\n\"B\",\"\"\r\n"));
         QVERIFY(fournisseurs.sauveSiModifie());
         QCOMPARE(octets(fournisseurs.chemin()), QByteArray("\"A\",\"\"\r\n\"B\",\"\"\r\n"));
 
@@ -301,14 +294,14 @@ private slots:
             t.lignes = {carte(QString(), QStringLiteral("A")), carte(QString(), QStringLiteral("B"))};
             return t.serialise();
         }();
-        ecris(clients.chemin(), autrePoste);
+        QVERIFY(ecritFichier(clients.chemin(), autrePoste));
         QVERIFY(clients.sauveSiModifie());
         QCOMPARE(octets(clients.chemin()), autrePoste);
     }
 
     void ligneDeCommande()
     {
-        ecris(datas() + R::nomFichierAncien(), "Durand,Mme,04\r\nAlbert,M.\r\n");
+        QVERIFY(ecritFichier(datas() + R::nomFichierAncien(), "Durand,Mme,04\r\nAlbert,M.\r\n"));
         SortieCli s = cli({QStringLiteral("clients"), QStringLiteral("--format"), QStringLiteral("json")});
         QCOMPARE(s.statut, 0);
         const QJsonArray fiches = QJsonDocument::fromJson(s.sortie.toUtf8()).array();
@@ -322,13 +315,13 @@ private slots:
         QVERIFY(QFileInfo::exists(datas() + R::nomFichier()));  // brought in as the window would
 
         const QString csv = m_home->path() + QStringLiteral("/clients.csv");
-        ecris(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n;Lyon\r\n");
+        QVERIFY(ecritFichier(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n;Lyon\r\n"));
         const QByteArray avant = octets(datas() + R::nomFichier());
         s = cli({QStringLiteral("clients"), QStringLiteral("--import"), csv});
         QCOMPARE(s.statut, 1);
         QVERIFY2(s.erreurs.contains(QStringLiteral("ligne 3 : le nom du client manque")), qPrintable(s.erreurs));
         QCOMPARE(octets(datas() + R::nomFichier()), avant);
-        ecris(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n");
+        QVERIFY(ecritFichier(csv, "Nom;Ville\r\nZo\xE9;N\xEEmes\r\n"));
         s = cli({QStringLiteral("clients"), QStringLiteral("--import"), csv});
         QCOMPARE(s.statut, 0);
         s = cli({QStringLiteral("clients"), QStringLiteral("--format"), QStringLiteral("csv")});

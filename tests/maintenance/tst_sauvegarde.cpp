@@ -20,12 +20,6 @@
 
 namespace {
 
-QByteArray lis(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Relative path -> content digest ("/" for a folder), links left out.
 QMap<QString, QByteArray> arbre(const QString &racine, const QStringList &exclus = {})
 {
@@ -36,7 +30,7 @@ QMap<QString, QByteArray> arbre(const QString &racine, const QStringList &exclus
         const QString relatif = QDir(racine).relativeFilePath(it.filePath());
         if (it.fileInfo().isSymLink() || exclus.contains(relatif))
             continue;
-        a[relatif] = it.fileInfo().isDir() ? QByteArray("/") : QCryptographicHash::hash(lis(it.filePath()), QCryptographicHash::Sha1);
+        a[relatif] = it.fileInfo().isDir() ? QByteArray("/") : QCryptographicHash::hash(contenuFichier(it.filePath()), QCryptographicHash::Sha1);
     }
     return a;
 }
@@ -160,7 +154,7 @@ private slots:
         QVERIFY2(retour, qPrintable(erreur));
         QVERIFY(retour->ancien.isEmpty());
         QCOMPARE(arbre(restaure), avant);
-        QCOMPARE(lis(restaure + QStringLiteral("/Dossiers/Dupont.xml")), QByteArray("<dossier/>"));
+        QCOMPARE(contenuFichier(restaure + QStringLiteral("/Dossiers/Dupont.xml")), QByteArray("<dossier/>"));
         QCOMPARE(QFileInfo(restaure + QStringLiteral("/Images/logo.bin")).lastModified().toSecsSinceEpoch() / 2,
                  QFileInfo(donnees() + QStringLiteral("/Images/logo.bin")).lastModified().toSecsSinceEpoch() / 2);
     }
@@ -216,7 +210,7 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(erreur.startsWith(QStringLiteral("Erreur lors de la sauvegarde")));
         QVERIFY2(erreur.contains(attendu), qPrintable(erreur));
-        QCOMPARE(lis(archive), QByteArray("ancienne archive"));
+        QCOMPARE(contenuFichier(archive), QByteArray("ancienne archive"));
         QCOMPARE(QDir(ailleurs()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Lundi.KMR")}));
         QVERIFY(!QFileInfo::exists(donnees() + QStringLiteral("/InfosBackup.txt")));
     }
