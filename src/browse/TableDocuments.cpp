@@ -260,7 +260,7 @@ std::vector<Lu> lisDossiers(const QString &dossiers, const std::vector<const Fic
 
 // The buffers of the old table that hold the rows kept: those of the dossiers read again
 // would otherwise pile up, update after update, in a table kept open.
-QList<QByteArray> octetsGardes(const QList<QByteArray> &octets, const std::vector<Ligne> &anciennes, const std::vector<FichierDossier> &fichiers)
+QList<QByteArray> octetsGardes(const QList<QByteArray> &octets, const TableDocuments::Lignes &anciennes, const std::vector<FichierDossier> &fichiers)
 {
     std::vector<std::pair<quintptr, qsizetype>> debuts;
     for (qsizetype i = 0; i < octets.size(); ++i)
@@ -280,17 +280,6 @@ QList<QByteArray> octetsGardes(const QList<QByteArray> &octets, const std::vecto
         if (garde[size_t(i)])
             gardes.append(octets[i]);
     return gardes;
-}
-
-// Large buffers of the table are filled at once: huge pages spare thousands of page faults,
-// which cost more than the reading itself.
-void enGrandesPages(void *debut, size_t taille)
-{
-    constexpr quintptr grande = 2 << 20;
-    const quintptr a = (quintptr(debut) + grande - 1) & ~(grande - 1);
-    const quintptr b = (quintptr(debut) + taille) & ~(grande - 1);
-    if (b > a)
-        madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);
 }
 
 // The same cells, a row of the same file.
@@ -376,7 +365,7 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
     // they were read with (none: read again).
     std::unordered_map<std::string_view, Connu> connus;
     connus.reserve(size_t(ancienne.size() / 2));
-    const std::vector<Ligne> &anciennes = ancienne.d->lignes;
+    const TableDocuments::Lignes &anciennes = ancienne.d->lignes;
     for (size_t i = 0; i < anciennes.size();) {
         const size_t debut = i;
         while (++i < anciennes.size() && memeFichier(anciennes[i], anciennes[debut])) {}
@@ -424,7 +413,6 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
     for (const Lu &l : lus)
         lignes += size_t(l.lignes.size());
     table.d->lignes.reserve(lignes);
-    enGrandesPages(table.d->lignes.data(), lignes * sizeof(Ligne));
     bool identique = true;
     auto lu = lus.begin();
     for (const FichierDossier &f : std::as_const(fichiers)) {
@@ -503,8 +491,7 @@ std::optional<TableDocuments> TableDocuments::lisTable(const QString &dossiers)
         QFile f(chemin);
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
-        octets = QByteArray(f.size(), Qt::Uninitialized);
-        enGrandesPages(octets.data(), size_t(octets.size()));
+        octets = grandespages::tampon(f.size());
         if (f.read(octets.data(), octets.size()) != octets.size())
             return std::nullopt;
     }
@@ -513,7 +500,6 @@ std::optional<TableDocuments> TableDocuments::lisTable(const QString &dossiers)
     for (const char *p = octets.cbegin(); (p = static_cast<const char *>(std::memchr(p, '\n', size_t(octets.cend() - p)))); ++p)
         ++lignes;
     t.d->lignes.reserve(lignes);
-    enGrandesPages(t.d->lignes.data(), lignes * sizeof(Ligne));
     TableSnapshot forme;
     const bool lu = TableSnapshot::parcourt(octets, chemin, forme, [&t, &octets](TableSnapshot::Cellules cellules) {
         if (cellules.size() != size_t(NombreColonnes))

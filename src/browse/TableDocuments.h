@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUtf8StringView>
+#include "core/GrandesPages.h"
 #include <array>
 #include <functional>
 #include <future>
@@ -108,7 +109,9 @@ public:
     static QString nomFichier() { return QStringLiteral("StatsORV.dtx"); }
     static QStringList entetes();
 
-    const std::vector<Ligne> &lignes() const { return d->lignes; }
+    // A few megabytes for a large table, filled once: on huge pages.
+    using Lignes = std::vector<Ligne, grandespages::Allocateur<Ligne>>;
+    const Lignes &lignes() const { return d->lignes; }
     qsizetype size() const { return qsizetype(d->lignes.size()); }
     // One cell as a text, for tests and messages.
     QString texte(qsizetype ligne, Colonne colonne) const { return d->lignes[size_t(ligne)][colonne].toString(); }
@@ -151,7 +154,7 @@ private:
     // its copies share them: the copy handed to the thread that writes the file costs nothing.
     struct Donnees
     {
-        std::vector<Ligne> lignes;
+        Lignes lignes;
         QList<QByteArray> octets;
     };
     std::shared_ptr<Donnees> d = std::make_shared<Donnees>();

@@ -1,5 +1,6 @@
 #include "Commande.h"
 
+#include "core/GrandesPages.h"
 #include "core/UDmFonction.h"
 #include "BuildConfig.h"
 
@@ -53,6 +54,9 @@ int main(int argc, char *argv[])
     // once per document date when thousands of dossiers are read.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    // Searches and lists of tens of thousands of rows are made of small allocations, whose
+    // page faults cost more than the work itself.
+    grandespages::tasSurGrandesPages();
     // Fonts and PDF writing need a GUI application; the command line never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 #include "TableTypee.h"
 
 #include "Formats.h"
+#include "GrandesPages.h"
 #include "Montants.h"
 
 #include <algorithm>
@@ -161,9 +162,12 @@ QString TableTypee::texteCellule(const QVariant &cellule)
 
 namespace {
 
+// The texts of every cell of a long listing, filled once: a few megabytes, on huge pages.
+using Textes = std::basic_string<char16_t, std::char_traits<char16_t>, grandespages::Allocateur<char16_t>>;
+
 // The text of a cell as texteCellule gives it, added to s: amounts and dates are written in
 // place, without a string of their own, as a listing of thousands of rows asks.
-void ajouteTexte(std::u16string &s, const QVariant &v, char16_t separateur)
+void ajouteTexte(Textes &s, const QVariant &v, char16_t separateur)
 {
     const auto ajoute = [&s](const QString &t) { s.append(reinterpret_cast<const char16_t *>(t.constData()), size_t(t.size())); };
     qint64 n;
@@ -187,8 +191,8 @@ void TableTypee::texteAligne(const std::function<void(QStringView)> &ecrisLigne)
         return;
     // The texts of all cells, row after row, one after the other: where each one ends, and
     // whether it goes to the right.
-    std::u16string textes;
-    std::vector<qsizetype> fins;
+    Textes textes;
+    std::vector<qsizetype, grandespages::Allocateur<qsizetype>> fins;
     std::vector<bool> adroite;
     const qsizetype premiere = entetes.isEmpty() ? 0 : 1;
     fins.reserve(size_t((lignes.size() + premiere) * n));
