@@ -149,7 +149,8 @@ ResultatEnvoi resultat(CURLcode code, const Echange &e, const ParametresSmtp &p,
                             .arg(serveur, QString::fromUtf8(*erreurCurl ? erreurCurl : curl_easy_strerror(code)));
         }
     }
-    if (!r.reponseServeur.isEmpty())
+    // The server's own words when it refused something; a list of its extensions says nothing.
+    if (!e.refus.isEmpty())
         r.message += QStringLiteral("\nRéponse du serveur : %1").arg(r.reponseServeur);
     return r;
 }

@@ -42,11 +42,14 @@ QByteArray motsEncodes(const QString &texte, int dejaSurLaLigne)
 {
     if (ascii(texte) && dejaSurLaLigne + texte.size() <= 998)
         return texte.toLatin1();
-    // "=?UTF-8?B?" + "?=" take 12 of the 75 characters: 63 left, 45 bytes of base64 input.
+    // "=?UTF-8?B?" + "?=" take 12 of the 75 characters: 63 left, 45 bytes of base64 input;
+    // a folded line starts with one blank.
     const QByteArray utf8 = texte.toUtf8();
     QByteArray r;
-    for (qsizetype i = 0; i < utf8.size();) {
-        const qsizetype fin = coupure(utf8, i, 45);
+    // The first word shares its line with the header's name.
+    qsizetype taille = std::max(3, (63 - dejaSurLaLigne) / 4 * 3);
+    for (qsizetype i = 0; i < utf8.size(); taille = 45) {
+        const qsizetype fin = coupure(utf8, i, taille);
         if (!r.isEmpty())
             r += "\r\n ";
         r += "=?UTF-8?B?" + utf8.mid(i, fin - i).toBase64() + "?=";
