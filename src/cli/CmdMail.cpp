@@ -115,11 +115,8 @@ int mail(const QStringList &arguments)
     const TDMFonction &f = TDMFonction::instance();
     DocumentXml xml;
     QString erreur;
-    QString avertissement;
-    if (!chargeDossier(xml, d.dossier, &erreur, &avertissement))
+    if (!litDossier(xml, d.dossier, &erreur))
         return echec(erreur);
-    if (!avertissement.isEmpty())
-        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const NoeudDossier dossier(xml);
 
     try {

@@ -129,11 +129,8 @@ int pdf(const QStringList &arguments)
 
     DocumentXml xml;
     QString erreur;
-    QString avertissement;
-    if (!chargeDossier(xml, d.dossier, &erreur, &avertissement))
+    if (!litDossier(xml, d.dossier, &erreur))
         return echec(erreur);
-    if (!avertissement.isEmpty())
-        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const NoeudDossier dossier(xml);
 
     PreparationDocument preparation(d.options, dossier);

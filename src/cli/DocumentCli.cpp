@@ -2,11 +2,22 @@
 
 #include "Commande.h"
 #include "core/UDmFonction.h"
+#include "dossier/DocumentXml.h"
 #include "editing/DocumentEdite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+bool litDossier(DocumentXml &xml, const QString &chemin, QString *erreur)
+{
+    QString avertissement;
+    if (!chargeDossier(xml, chemin, erreur, &avertissement))
+        return false;
+    if (!avertissement.isEmpty())
+        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
+    return true;
+}
 
 bool OptionsComposition::lis(const QStringList &a, int &i)
 {

@@ -11,7 +11,12 @@
 #include <memory>
 #include <optional>
 
+class DocumentXml;
 class TDocumentEdite;
+
+// Reads a dossier file for a command; a warning about it goes to stderr. False with the
+// message when it cannot be read.
+bool litDossier(DocumentXml &xml, const QString &chemin, QString *erreur);
 
 struct OptionsComposition
 {

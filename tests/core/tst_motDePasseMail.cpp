@@ -2,6 +2,7 @@
 // keeps what the program stores; without any keyring service the password lives for the
 // session only. A password an older version wrote into Settings.ini leaves the file.
 #include "TestEnv.h"
+#include "core/BusSessionTest.h"
 
 #include "core/IniFile.h"
 #include "core/MotDePasseMail.h"
@@ -49,30 +50,21 @@ class TestMotDePasseMail : public QObject
     Q_OBJECT
 
     TestHome m_home;
-    QProcess m_bus;
+    BusSessionTest m_bus;
     QString m_adresse;
 
 private slots:
     void initTestCase()
     {
-        const QString demon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (demon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        m_bus.start(demon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_adresse = QString::fromUtf8(m_bus.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_adresse.toUtf8());
+        QVERIFY(m_bus.demarre());
+        m_adresse = m_bus.adresse;
         // A Plasma desktop: QtKeychain then talks to the wallet service of the bus.
         for (const char *v : {"DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
             qunsetenv(v);
         qputenv("XDG_CURRENT_DESKTOP", "KDE");
         qputenv("KDE_SESSION_VERSION", "5");
-    }
-    void cleanupTestCase()
-    {
-        m_bus.kill();
-        m_bus.waitForFinished();
     }
 
     // With a keyring: stored there, read back, removed; the old Settings.ini password moves in.

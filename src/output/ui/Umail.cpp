@@ -194,7 +194,7 @@ QWidget *TFormMail::zoneBoutons()
     auto *lo = new QHBoxLayout(groupeOperations);
     QPushButton *voir = bouton(QStringLiteral("btnVoir"), QStringLiteral("&Voir"));
     QPushButton *envoyer = bouton(QStringLiteral("btnEnvoyer"), QStringLiteral("&Envoyer"));
-    QPushButton *eml = bouton(QStringLiteral("btnEml"), QStringLiteral("Enregistrer en .&eml"));
+    QPushButton *eml = bouton(QStringLiteral("btnEml"), QStringLiteral("En&registrer en .eml"));
     eml->setToolTip(QStringLiteral("Enregistre le mail complet, pièces jointes comprises, pour l'envoyer avec votre logiciel de messagerie"));
     lo->addWidget(voir);
     lo->addWidget(envoyer);
