@@ -1,4 +1,5 @@
 #include "Commande.h"
+#include "DocumentCli.h"
 
 #include "core/UDmFonction.h"
 #include "dossier/DocumentXml.h"
@@ -24,11 +25,7 @@ struct Demande
     std::optional<int> id;
     bool tous = false;
     QString sortie;
-    std::optional<QString> titreImpression;
-    bool prixMasques = false;
-    bool prixNet = false;
-    bool paye = false;
-    bool enteteAlternatif = false;
+    OptionsComposition options;
 };
 
 // Reads the arguments; an error message when they are wrong.
@@ -46,16 +43,7 @@ QString lisArguments(const QStringList &a, Demande &d)
             d.tous = true;
         } else if ((o == QLatin1String("-o") || o == QLatin1String("--output")) && valeur) {
             d.sortie = a[++i];
-        } else if (o == QLatin1String("--print-title") && valeur) {
-            d.titreImpression = a[++i];
-        } else if (o == QLatin1String("--hide-prices")) {
-            d.prixMasques = true;
-        } else if (o == QLatin1String("--net-prices")) {
-            d.prixNet = true;
-        } else if (o == QLatin1String("--paid")) {
-            d.paye = true;
-        } else if (o == QLatin1String("--alt-header")) {
-            d.enteteAlternatif = true;
+        } else if (d.options.lis(a, i)) {
         } else if (!o.startsWith(QLatin1Char('-')) && d.dossier.isEmpty()) {
             d.dossier = o;
         } else {
@@ -69,26 +57,6 @@ QString lisArguments(const QStringList &a, Demande &d)
     if (d.sortie.isEmpty())
         return QStringLiteral("indiquez le fichier (ou le dossier avec --all) de sortie avec -o");
     return {};
-}
-
-// The style list as the program reads it; nothing is written: the built-in styles stand in
-// for a missing file or a missing "STOT".
-std::optional<TStyle> styles(const QString &cheminDatas, QString *erreur)
-{
-    TStyle s(cheminDatas + TStyle::nomFichier());
-    if (QFileInfo::exists(s.fichier()) && !s.charge(erreur))
-        return std::nullopt;
-    for (const QString &avertissement : s.avertissements())
-        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
-    if (!s.existe(TStyle::CodeTitre) && s.styles().isEmpty()) {
-        s.courant = StyleLigne::titre();
-        s.ajoute();
-    }
-    if (!s.existe(TStyle::CodeSousTotal)) {
-        s.courant = StyleLigne::sousTotal();
-        s.ajoute();
-    }
-    return s;
 }
 
 QString nomFichierDocument(const TDocumentEdite &d, const QString &client, const QString &dossier)
@@ -108,12 +76,10 @@ QString nomFichierDocument(const TDocumentEdite &d, const QString &client, const
 class Rendu
 {
 public:
-    Rendu(const Demande &demande, const NoeudDossier &dossier, const TStyle &styles, const PageDeGarde &entete)
+    Rendu(const Demande &demande, const PreparationDocument &preparation, const NoeudDossier &dossier)
         : m_demande(demande)
+        , m_preparation(preparation)
         , m_dossier(dossier)
-        , m_styles(styles)
-        , m_entete(entete)
-        , m_client(FicheClient::depuis(dossier.Client()))
     {
     }
 
@@ -121,38 +87,14 @@ public:
     // and writes its PDF and its trace line. The message of a failure, or empty.
     QString ecrit(int id, const QString &chemin)
     {
-        TDMFonction &f = TDMFonction::instance();
         // A copy: composing never changes the user's settings.
-        Reglages reglages = f.reglages;
+        Reglages reglages = TDMFonction::instance().reglages;
         TDocumentEdite doc(reglages);
-        QString erreur;
-        for (const NoeudDocument &n : m_dossier.DocumentS())
-            if (n.ID() == id)
-                doc.setTypeDocument(n.TypeDoc());
-        if (!doc.ChargeDocument(m_dossier, id, &erreur))
-            return erreur;
-        doc.NormalisePrix();
-        doc.CalculTotaux();
-
-        const bool devis = doc.typeDocument() == QStringLiteral("DE");
         EntreesEtat e;
-        e.document = &doc;
-        e.champs = ChampsDocument(doc, m_client, reglages);
-        e.entete = &m_entete;
-        e.styles = &m_styles;
-        e.reglages = reglages;
-        e.cheminDatas = f.CheminDatas;
-        e.cheminImages = f.CheminImages;
-        e.options.prixMasques = m_demande.prixMasques && devis;
-        e.options.prixNet = m_demande.prixNet;
-        e.options.tamponPaye = m_demande.paye && !devis;
-        e.options.enteteAlternatif = m_demande.enteteAlternatif;
-        if (m_demande.titreImpression) {
-            e.options.titreImpression = *m_demande.titreImpression;
-            e.champs.setValeur(ChampsDocument::CodeTitreImpression, *m_demande.titreImpression);
-        }
-
-        const int pages = ecritDocumentPdf(m_generateur, e, m_client, chemin, &erreur).pages;
+        QString erreur;
+        if (!m_preparation.prepare(id, doc, e, &erreur))
+            return erreur;
+        const int pages = ecritDocumentPdf(m_generateur, e, m_preparation.client(), chemin, &erreur).pages;
         if (!erreur.isEmpty())
             return erreur;
         sortie() << QDir::toNativeSeparators(chemin) << " : " << doc.nomType() << ' ' << doc.numero.trimmed() << ", " << pages
@@ -169,15 +111,13 @@ public:
                 doc.setTypeDocument(n.TypeDoc());
                 doc.numero = n.Numero();
             }
-        return nomFichierDocument(doc, m_client.nom, m_demande.sortie);
+        return nomFichierDocument(doc, m_preparation.client().nom, m_demande.sortie);
     }
 
 private:
     const Demande &m_demande;
+    const PreparationDocument &m_preparation;
     const NoeudDossier &m_dossier;
-    const TStyle &m_styles;
-    const PageDeGarde &m_entete;
-    FicheClient m_client;
     TGenerateurEtat m_generateur;
 };
 
@@ -189,29 +129,13 @@ int pdf(const QStringList &arguments)
 
     DocumentXml xml;
     QString erreur;
-    QString avertissement;
-    if (!chargeDossier(xml, d.dossier, &erreur, &avertissement))
+    if (!litDossier(xml, d.dossier, &erreur))
         return echec(erreur);
-    if (!avertissement.isEmpty())
-        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
     const NoeudDossier dossier(xml);
 
-    const TDMFonction &f = TDMFonction::instance();
-    PageDeGarde entete;
-    const QString fichierPage = f.CheminDatas + (d.enteteAlternatif ? PageDeGarde::nomFichierAlternatif() : PageDeGarde::nomFichier());
-    if (!entete.charge(fichierPage, &erreur)) {
-        if (d.enteteAlternatif)
-            return echec(erreur);
-        erreurs() << "ordival-cli: " << erreur << " Les documents sont composés sans en-tête." << Qt::endl;
-    }
-    for (const QString &avertissement : entete.avertissements())
-        erreurs() << "ordival-cli: " << avertissement << Qt::endl;
-    const std::optional<TStyle> listeStyles = styles(f.CheminDatas, &erreur);
-    if (!listeStyles)
+    PreparationDocument preparation(d.options, dossier);
+    if (!preparation.charge(&erreur))
         return echec(erreur);
-    if (d.paye && !QFileInfo(f.CheminImages + QStringLiteral("paye.bmp")).isFile())
-        erreurs() << "ordival-cli: le tampon PAYÉ n'est pas disponible (" << QDir::toNativeSeparators(f.CheminImages)
-                  << "paye.bmp est absent)." << Qt::endl;
 
     try {
         QList<std::pair<int, QString>> types;
@@ -220,14 +144,12 @@ int pdf(const QStringList &arguments)
                 types.append({n.ID(), n.TypeDoc()});
         if (d.id && types.isEmpty())
             return echec(QStringLiteral("aucun document d'identifiant %1 dans ce dossier").arg(*d.id));
-        if (d.id && d.prixMasques && types.first().second != QStringLiteral("DE"))
-            return echec(QStringLiteral("--hide-prices ne vaut que pour un devis"), 2);
-        if (d.id && d.paye && types.first().second == QStringLiteral("DE"))
-            return echec(QStringLiteral("--paid ne vaut que pour une facture ou une situation"), 2);
+        if (d.id && !preparation.incompatibilite(*d.id).isEmpty())
+            return echec(preparation.incompatibilite(*d.id), 2);
         if (d.tous && !QDir().mkpath(d.sortie))
             return echec(QStringLiteral("impossible de créer le dossier %1").arg(QDir::toNativeSeparators(d.sortie)));
 
-        Rendu rendu(d, dossier, *listeStyles, entete);
+        Rendu rendu(d, preparation, dossier);
         int echecs = 0;
         for (const auto &[id, type] : types) {
             const QString chemin = d.tous ? rendu.nomFichier(id) : d.sortie;
@@ -252,15 +174,8 @@ const Commande::Enregistrement enregistrement({
                    "du programme, écrit le PDF et ajoute la ligne « Génération d'un PDF » à la\n"
                    "trace des documents produits.\n"
                    "Avec --all, un PDF par document, nommé d'après le type, le numéro et le client.\n\n"
-                   "Options :\n"
-                   "  --print-title TEXTE  titre imprimé à la place de Devis/Facture/Situation (ex. Avoir)\n"
-                   "  --hide-prices        masque les prix (devis seulement)\n"
-                   "  --net-prices         « Prix Net » : les prix s'entendent sans TVA ; le total\n"
-                   "                       (« Total TTC ») est le total HT, acompte, retenue, prorata\n"
-                   "                       et reste à régler se comptent sur ce total\n"
-                   "  --paid               tampon PAYÉ (factures et situations ; Images/paye.bmp)\n"
-                   "  --alt-header         page d'en-tête PageDeGarde2.xml\n\n"
-                   "Code de sortie : 0 réussite, 1 échec, 2 mauvais usage."),
+                   "Options :\n")
+        + OptionsComposition::aide() + QStringLiteral("\nCode de sortie : 0 réussite, 1 échec, 2 mauvais usage."),
     pdf,
 });
 

@@ -11,12 +11,13 @@ enum Sujet : int {
     TutorielsVideos = 1001,  // help menu "Tutoriels Vidéos": the first steps
     Sommaire = 2000,         // help menu "Aide en ligne"
     Editeur = 2001,          // the document editor's help button
+    Mail = 2002,             // the mail window
     SelectionDossier = 2005, // the dossier selection window
     Sauvegarde = 2006,       // group "Sauvegarde" of the "Outils" page
     Bordereaux = 2007,       // group "Bordereaux et bases de prix"
 };
 
-inline constexpr std::array<Sujet, 6> sujets{TutorielsVideos, Sommaire, Editeur, SelectionDossier, Sauvegarde, Bordereaux};
+inline constexpr std::array<Sujet, 7> sujets{TutorielsVideos, Sommaire, Editeur, Mail, SelectionDossier, Sauvegarde, Bordereaux};
 
 // "aide-2001.html"
 QString nomPage(int numero);

@@ -12,6 +12,7 @@ const QString Priorite = QStringLiteral("priorite");
 const QString Ssl = QStringLiteral("SSL");
 const QString Tls = QStringLiteral("TLS");
 const QString Certificat = QStringLiteral("Certificat");
+const QString MessageMail = QStringLiteral("MessageMail");
 
 bool drapeau(const IniFile &ini, const QString &cle)
 {
@@ -48,4 +49,16 @@ void ConnexionMail::ecrit(IniFile &ini) const
     ini.setValue(Section, Tls, bit(tls));
     if (!certificat.trimmed().isEmpty() || ini.contains(Section, Certificat))
         ini.setValue(Section, Certificat, certificat.trimmed());
+}
+
+int ConnexionMail::numeroModele(const IniFile &ini)
+{
+    bool ok = false;
+    const int n = ini.value(Section, MessageMail).trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 5 ? n : 1;
+}
+
+void ConnexionMail::setNumeroModele(IniFile &ini, int numero)
+{
+    ini.setValue(Section, MessageMail, QString::number(numero));
 }

@@ -27,4 +27,9 @@ struct ConnexionMail
     void ecrit(IniFile &ini) const;
 
     bool operator==(const ConnexionMail &) const = default;
+
+    // "MessageMail": the mail window's template, 1 to 5 (1 when absent or out of range).
+    // Kept apart from the connection: the mail window writes it, the settings window never.
+    static int numeroModele(const IniFile &ini);
+    static void setNumeroModele(IniFile &ini, int numero);
 };

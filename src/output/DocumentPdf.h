@@ -10,3 +10,8 @@
 // the PDF or its trace line could not be written.
 ResultatEtat ecritDocumentPdf(TGenerateurEtat &generateur, EntreesEtat entrees, const FicheClient &client,
                               const QString &chemin, QString *erreur);
+
+// The same PDF without the trace line (the mail attaches it and traces the sending).
+// The pages count is 0 when the file could not be written (`erreur` says why).
+ResultatEtat composeDocumentPdf(TGenerateurEtat &generateur, EntreesEtat entrees, const FicheClient &client,
+                                const QString &chemin, QString *erreur);

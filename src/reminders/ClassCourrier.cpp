@@ -65,6 +65,12 @@ QString TCourrier::motifPdf(const QString &type, const QString &numero, const QS
     return QStringLiteral("Génération d'un PDF - ") + finDeMotif(type, numero, titreClient, nomClient);
 }
 
+QString TCourrier::motifMail(const QString &type, const QString &numero, const QString &titreClient,
+                             const QString &nomClient)
+{
+    return QStringLiteral("Envoi par mail - ") + finDeMotif(type, numero, titreClient, nomClient);
+}
+
 QString TCourrier::texteDateHeure(const QDateTime &quand)
 {
     return Formats::courant().texteDateHeure(quand);

@@ -58,6 +58,9 @@ public:
                                    const QString &titreClient, const QString &nomClient);
     static QString motifPdf(const QString &type, const QString &numero, const QString &titreClient,
                             const QString &nomClient);
+    // A document sent by mail.
+    static QString motifMail(const QString &type, const QString &numero, const QString &titreClient,
+                             const QString &nomClient);
 
     // The trace window's "Date/Heure" text: short date, one space, long time.
     static QString texteDateHeure(const QDateTime &quand);

@@ -1,5 +1,6 @@
 // Reminders as desktop notifications: on a private session bus, a stand-in for the desktop's
 // notification service receives what the program sends and withdraws.
+#include "core/BusSessionTest.h"
 #include "reminders/NotificationsBureau.h"
 
 #include <QDBusConnection>
@@ -41,27 +42,17 @@ class TestNotifications : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
+    BusSessionTest m_bus;
     QString m_adresse;
 
 private slots:
     void initTestCase()
     {
-        const QString demon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (demon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-        m_bus.start(demon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_adresse = QString::fromUtf8(m_bus.readLine()).trimmed();
-        // Read by the program's session bus at its first use.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_adresse.toUtf8());
+        QVERIFY(m_bus.demarre());
+        m_adresse = m_bus.adresse;
         QVERIFY(NotificationsBureau::busDisponible());
-    }
-    void cleanupTestCase()
-    {
-        m_bus.kill();
-        m_bus.waitForFinished();
     }
 
     // Without the service the call goes unanswered and nothing else happens.
