@@ -67,7 +67,13 @@ inline bool regleControle(QWidget *w, const QVariant &valeur)
         return r->isChecked();
     } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
         e->selectAll();
-        QTest::keyClicks(e, valeur.toString());
+        // Typed key by key; letters beyond ASCII come as the text of an unnamed key.
+        for (const QChar c : valeur.toString()) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(e, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         return e->text() == valeur.toString();
     } else if (auto *s = qobject_cast<QSpinBox *>(w)) {
         s->setValue(valeur.toInt());

@@ -6,10 +6,12 @@
 #include "output/ReglagesTest.h"
 
 #include "core/UDmFonction.h"
+#include "catalogue/ui/USaisieValeur.h"
 #include "output/ConnexionMail.h"
 #include "output/ReglesConfiguration.h"
 #include "output/ui/UConfigGen.h"
 #include "output/ui/UConfigImpression.h"
+#include "output/ui/UStyles.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -149,9 +151,9 @@ private slots:
         QTest::newRow("interlignage") << "udInterligne" << QVariant(3) << cle("Grille/GrilleInterligne", "3");
         QTest::newRow("libellé") << "EdLibelle" << QVariant("Désignation") << cle(g + "Libelle", "Désignation");
         QTest::newRow("retenue") << "EdRetGar" << QVariant("Retenue") << cle(g + "RetGar", "Retenue");
-        QTest::newRow("prorata") << "EdCptProrata" << QVariant("Prorata") << cle(g + "cptProrata", "Prorata");
+        QTest::newRow("prorata") << "EdCptProrata" << QVariant("Prorata") << cle(g + "CptProrata", "Prorata");
         QTest::newRow("sous-total") << "EdSoustotal" << QVariant("Total partiel : ") << cle(g + "MotSousTotal", "Total partiel : ");
-        QTest::newRow("tva intra") << "EdTvaIntra" << QVariant("N° TVA :") << cle(g + "tvaIntra", "N° TVA :");
+        QTest::newRow("tva intra") << "EdTvaIntra" << QVariant("N° TVA :") << cle(g + "TvaIntra", "N° TVA :");
         QTest::newRow("être en copie") << "CbEtreEnCopie" << QVariant(false) << cle(g + "EtreEnCopie", "0");
     }
     void configGenChaqueControle()
@@ -251,6 +253,7 @@ private slots:
             minuteur->stop();
             for (QLabel *l : w->findChildren<QLabel *>())
                 legende += l->text() + QLatin1Char('|');
+            legende += qobject_cast<TFormSaisieValeur *>(w)->unite();
             auto *e = w->findChild<QLineEdit *>();
             valeur = e->text();
             e->selectAll();
@@ -353,7 +356,7 @@ private slots:
         QTest::newRow("couleur Devis") << "ShapeDevis" << QVariant(bleuCanard) << cle(g + "Devis", bleuCanardBgr);
         QTest::newRow("couleur Facture") << "ShapeFacture" << QVariant(bleuCanard) << cle(g + "Facture", bleuCanardBgr);
         QTest::newRow("couleur Situation") << "ShapeSituation" << QVariant(bleuCanard) << cle(g + "Situation", bleuCanardBgr);
-        QTest::newRow("remonter le pied") << "EdOffsetPied" << QVariant(1.25) << cle(g + "OffsetPied", "1.25");
+        QTest::newRow("remonter le pied") << "EdOffsetPied" << QVariant(1.25) << cle(g + "OffsetPied", "1,25");
         QTest::newRow("taille conditions") << "EdsizeCGV" << QVariant("9") << cle(g + "SizeTxtCondition", "9");
         QTest::newRow("taille conditions trop grande") << "EdsizeCGV" << QVariant("20") << cle(g + "SizeTxtCondition", "12");
         QTest::newRow("taille conditions en lettres") << "EdsizeCGV" << QVariant("dix") << cle(g + "SizeTxtCondition", "7");
@@ -408,6 +411,26 @@ private slots:
         const Reglages avant = r;
         valide(d);
         QCOMPARE(difference(avant, r), Attendu());
+    }
+
+    // Each window fits the smallest screen of our users; with ORDIVAL_CAPTURES set, what it
+    // shows is saved there to be looked at.
+    void tiennentDansLEcran()
+    {
+        TFormConfigGen gen(m_fonction->reglages, m_fonction->cheminSettingsIni(), cheminStyles());
+        TFormConfigEtat etat(m_fonction->reglages);
+        TFormStyle styles(cheminStyles());
+        const QList<QPair<QDialog *, QString>> fenetres{{&gen, "reglages"}, {&etat, "impressions"}, {&styles, "styles"}};
+        for (const auto &f : fenetres) {
+            f.first->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.first));
+            const QSize taille = f.first->frameGeometry().size();
+            QVERIFY2(taille.width() <= 1366 && taille.height() <= 740, qPrintable(f.second));
+            const QString dossier = qEnvironmentVariable("ORDIVAL_CAPTURES");
+            if (!dossier.isEmpty())
+                f.first->grab().save(dossier + QLatin1Char('/') + f.second + QStringLiteral(".png"));
+            f.first->hide();
+        }
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include "core/ui/Themes.h"
 #include "editing/DocumentEdite.h"
+#include "session/SessionDossier.h"
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
 #include "output/UnitStyle.h"
