@@ -25,6 +25,8 @@ CadreMail::CadreMail(QWidget *parent)
     m_smtp = champ(this, QStringLiteral("EdSmtp"), QString());
     m_compte = champ(this, QStringLiteral("Ed_compte"), QString());
     m_mailPublic = champ(this, QStringLiteral("ED_MailPublic"), QString());
+    for (QLineEdit *e : {m_mail, m_smtp, m_compte, m_motDePasse, m_mailPublic})
+        e->setMinimumWidth(190);
     m_priorite = caseACocher(this, QStringLiteral("Priorité Haute"), QStringLiteral("CB_Priorite"));
     m_ssl = caseACocher(this, QStringLiteral("SSL"), QStringLiteral("CbSSL"));
     m_tls = caseACocher(this, QStringLiteral("TLS"), QStringLiteral("CB_TLS"));

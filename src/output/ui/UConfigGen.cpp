@@ -68,9 +68,9 @@ TFormConfigGen::TFormConfigGen(Reglages &reglages, const QString &cheminSettings
     droite->addStretch();
     auto *colonnes = new QHBoxLayout;
     colonnes->setSpacing(12);
-    colonnes->addLayout(gauche, 3);
-    colonnes->addLayout(milieu, 2);
-    colonnes->addLayout(droite, 2);
+    colonnes->addLayout(gauche, 0);
+    colonnes->addLayout(milieu, 1);
+    colonnes->addLayout(droite, 1);
     auto *tout = new QVBoxLayout(this);
     tout->setContentsMargins(14, 12, 14, 12);
     tout->addLayout(colonnes, 1);

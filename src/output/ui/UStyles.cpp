@@ -38,6 +38,12 @@ TFormStyle::TFormStyle(const QString &chemin, QWidget *parent)
     liste()->setObjectName(QStringLiteral("ListViewReglage"));
     liste()->setAccessibleName(QStringLiteral("Styles"));
     liste()->setColumnHidden(ColId, true);
+    liste()->setColumnWidth(ColCode, 70);
+    liste()->setColumnWidth(ColPolice, 170);
+    liste()->setColumnWidth(ColRetrait, 70);
+    liste()->setColumnWidth(ColCouleur, 90);
+    for (int c = ColCouleur + 1; c < ColId; ++c)
+        liste()->setColumnWidth(c, 52);
     boutonAjouter()->setToolTip(QStringLiteral("Ajouter un élement à la liste"));
     boutonEditer()->setToolTip(QStringLiteral("Editer la ligne selectionnée"));
     boutonSupprimer()->setToolTip(QStringLiteral("Supprimer la ligne selectionnée"));
