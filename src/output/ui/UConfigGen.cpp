@@ -82,14 +82,18 @@ QWidget *TFormConfigGen::groupeOptions()
 {
     QGroupBox *g = groupe(this, QStringLiteral("Options"), QStringLiteral("GroupeOptions"));
     auto *v = new QVBoxLayout(g);
-    m_typeSaisie = caseACocher(g, QStringLiteral("Autoriser les sauts de ligne dans le libellé (clic sur autre cellule pour sortir)"),
-                               QStringLiteral("CbTypeSaisie"));
-    m_arrondi = caseACocher(g, QStringLiteral("Arrondi comptable si le TTC fini par 01 ou 99 cts"), QStringLiteral("Cb_ArrondiCpt"));
-    m_expert = caseACocher(g, QStringLiteral("Utiliser le programme en mode Expert (limite les messages de confirmation)"), QStringLiteral("CbExpert"));
-    m_alerteBackup = caseACocher(g, QStringLiteral("M'alerter si  une sauvegarde doit être faites (tous les 15 jours maxi)"),
-                                 QStringLiteral("CbAlerteBackup"));
-    for (QWidget *w : {m_typeSaisie, m_arrondi, m_expert, m_alerteBackup})
-        v->addWidget(w);
+    const auto option = [&](const QString &legende, const QString &nom, bool Reglages::*reglage) {
+        QCheckBox *c = caseACocher(g, legende, nom);
+        m_cases.append({c, reglage});
+        v->addWidget(c);
+    };
+    option(QStringLiteral("Autoriser les sauts de ligne dans le libellé (clic sur autre cellule pour sortir)"), QStringLiteral("CbTypeSaisie"),
+           &Reglages::TypeSaisie);
+    option(QStringLiteral("Arrondi comptable si le TTC fini par 01 ou 99 cts"), QStringLiteral("Cb_ArrondiCpt"), &Reglages::ArrondiComptable);
+    option(QStringLiteral("Utiliser le programme en mode Expert (limite les messages de confirmation)"), QStringLiteral("CbExpert"),
+           &Reglages::Confirm);
+    option(QStringLiteral("M'alerter si  une sauvegarde doit être faites (tous les 15 jours maxi)"), QStringLiteral("CbAlerteBackup"),
+           &Reglages::AlerteBackup);
     return g;
 }
 
@@ -97,12 +101,14 @@ QWidget *TFormConfigGen::groupeMonnaies()
 {
     QGroupBox *g = groupe(this, QStringLiteral("Monnaies"), QStringLiteral("GroupeMonnaies"));
     auto *v = new QVBoxLayout(g);
-    m_euro = caseACocher(g, QStringLiteral("Fontionnement en Euros"), QStringLiteral("chkEuro"));
-    m_suisse = caseACocher(g, QStringLiteral("Fontionnement en Francs Suisse"), QStringLiteral("ChkSuisse"));
+    QCheckBox *euro = caseACocher(g, QStringLiteral("Fontionnement en Euros"), QStringLiteral("chkEuro"));
+    QCheckBox *suisse = caseACocher(g, QStringLiteral("Fontionnement en Francs Suisse"), QStringLiteral("ChkSuisse"));
+    m_cases.append({euro, &Reglages::ForceEuro});
+    m_cases.append({suisse, &Reglages::ForceSuisse});
     auto *note = new QLabel(QStringLiteral("(Au prochain lancement)"), g);
     note->setObjectName(QStringLiteral("LabelProchainLancement"));
-    v->addWidget(m_euro);
-    v->addWidget(m_suisse);
+    v->addWidget(euro);
+    v->addWidget(suisse);
     v->addWidget(note);
     return g;
 }
@@ -159,12 +165,8 @@ QWidget *TFormConfigGen::groupeEcrans()
 void TFormConfigGen::montreReglages()
 {
     const Reglages &r = m_reglages;
-    m_typeSaisie->setChecked(r.TypeSaisie);
-    m_arrondi->setChecked(r.ArrondiComptable);
-    m_expert->setChecked(r.Confirm);
-    m_alerteBackup->setChecked(r.AlerteBackup);
-    m_euro->setChecked(r.ForceEuro);
-    m_suisse->setChecked(r.ForceSuisse);
+    for (const auto &[c, reglage] : std::as_const(m_cases))
+        c->setChecked(r.*reglage);
     if (QAbstractButton *b = m_theme->button(r.NumTheme))
         b->setChecked(true);
     m_couleurs->montre(r.Color1, r.Color2, r.GrilleInterligne);
@@ -185,12 +187,8 @@ void TFormConfigGen::choisitTva()
 void TFormConfigGen::accept()
 {
     Reglages &r = m_reglages;
-    r.TypeSaisie = m_typeSaisie->isChecked();
-    r.ArrondiComptable = m_arrondi->isChecked();
-    r.Confirm = m_expert->isChecked();
-    r.AlerteBackup = m_alerteBackup->isChecked();
-    r.ForceEuro = m_euro->isChecked();
-    r.ForceSuisse = m_suisse->isChecked();
+    for (const auto &[c, reglage] : std::as_const(m_cases))
+        r.*reglage = c->isChecked();
     if (m_theme->checkedId() >= 0)
         r.NumTheme = m_theme->checkedId();
     r.Color1 = m_couleurs->couleur1();

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPair>
 
 #include <array>
 #include <functional>
@@ -61,7 +63,8 @@ private:
     QString m_cheminSettings;
     QString m_cheminStyles;
     std::optional<double> m_tva;
-    QCheckBox *m_typeSaisie, *m_arrondi, *m_expert, *m_alerteBackup, *m_euro, *m_suisse;
+    // Each tick box and the setting it shows.
+    QList<QPair<QCheckBox *, bool Reglages::*>> m_cases;
     QButtonGroup *m_theme;
     CadreCouleursListes *m_couleurs;
     std::array<QLineEdit *, 5> m_textes{};

@@ -61,13 +61,16 @@ QWidget *TFormConfigEtat::groupeOptions()
 {
     QGroupBox *g = groupe(this, QStringLiteral("Options d'impression"), QStringLiteral("GroupeOptions"));
     auto *v = new QVBoxLayout(g);
-    m_repeter = caseACocher(g, QStringLiteral("Répéter l'entête de page sur chaque page"), QStringLiteral("chkRepeter"));
-    m_report = caseACocher(g, QStringLiteral("Imprimer un report entre les pages"), QStringLiteral("chkReport"));
-    m_voirTva = caseACocher(g, QStringLiteral("Toujours voir TVA et TTC (A-E  a TVA Zéro)"), QStringLiteral("chkToujoursVoirTVA_TTC"));
-    m_lettre = caseACocher(g, QStringLiteral("Imprimer les montants en toutes lettres"), QStringLiteral("chk_lettre"));
-    m_numerotation = caseACocher(g, QStringLiteral("Numerotation des lignes et des titres"), QStringLiteral("chkNumerotation"));
-    for (QWidget *w : {m_repeter, m_report, m_voirTva, m_lettre, m_numerotation})
-        v->addWidget(w);
+    const auto option = [&](const QString &legende, const QString &nom, bool Reglages::*reglage) {
+        QCheckBox *c = caseACocher(g, legende, nom);
+        m_cases.append({c, reglage});
+        v->addWidget(c);
+    };
+    option(QStringLiteral("Répéter l'entête de page sur chaque page"), QStringLiteral("chkRepeter"), &Reglages::RappelEntete);
+    option(QStringLiteral("Imprimer un report entre les pages"), QStringLiteral("chkReport"), &Reglages::VoirReport);
+    option(QStringLiteral("Toujours voir TVA et TTC (A-E  a TVA Zéro)"), QStringLiteral("chkToujoursVoirTVA_TTC"), &Reglages::ToujoursVoirTVA_TTC);
+    option(QStringLiteral("Imprimer les montants en toutes lettres"), QStringLiteral("chk_lettre"), &Reglages::VoirTouteLettre);
+    option(QStringLiteral("Numerotation des lignes et des titres"), QStringLiteral("chkNumerotation"), &Reglages::Numerotation);
 
     m_interligne = new QSlider(Qt::Horizontal, g);
     m_interligne->setObjectName(QStringLiteral("trckbr"));
@@ -187,11 +190,8 @@ QWidget *TFormConfigEtat::groupePolices()
 void TFormConfigEtat::montreReglages()
 {
     const Reglages &r = m_reglages;
-    m_repeter->setChecked(r.RappelEntete);
-    m_report->setChecked(r.VoirReport);
-    m_voirTva->setChecked(r.ToujoursVoirTVA_TTC);
-    m_lettre->setChecked(r.VoirTouteLettre);
-    m_numerotation->setChecked(r.Numerotation);
+    for (const auto &[c, reglage] : std::as_const(m_cases))
+        c->setChecked(r.*reglage);
     if (QAbstractButton *b = m_conditions->button(r.ConditionVoulue))
         b->setChecked(true);
     m_interligne->setValue(r.HauteurLigne);
@@ -213,11 +213,8 @@ void TFormConfigEtat::montreReglages()
 void TFormConfigEtat::accept()
 {
     Reglages &r = m_reglages;
-    r.RappelEntete = m_repeter->isChecked();
-    r.VoirReport = m_report->isChecked();
-    r.ToujoursVoirTVA_TTC = m_voirTva->isChecked();
-    r.VoirTouteLettre = m_lettre->isChecked();
-    r.Numerotation = m_numerotation->isChecked();
+    for (const auto &[c, reglage] : std::as_const(m_cases))
+        r.*reglage = c->isChecked();
     if (m_conditions->checkedId() >= 0)
         r.ConditionVoulue = m_conditions->checkedId();
     r.HauteurLigne = m_interligne->value();

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QList>
+#include <QPair>
 
 struct Reglages;
 class PastilleCouleur;
@@ -37,7 +39,8 @@ private:
     void montreReglages();
 
     Reglages &m_reglages;
-    QCheckBox *m_repeter, *m_report, *m_voirTva, *m_lettre, *m_numerotation;
+    // Each tick box and the setting it shows.
+    QList<QPair<QCheckBox *, bool Reglages::*>> m_cases;
     QButtonGroup *m_conditions;
     QSlider *m_interligne;
     QLabel *m_valeurInterligne;
