@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the settings window tests: the settings seen as the keys the file would hold,
 // and a control set as a user would set it.
+#include "TestEnv.h"
 #include "core/IniFile.h"
+#include "core/UDmFonction.h"
 #include "core/Reglages.h"
 #include "output/ui/PastilleCouleur.h"
 
@@ -14,6 +16,17 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+
+// The functions module on a data root of the test home, its data folder made.
+inline std::unique_ptr<TDMFonction> fonctionDeTest(const TestHome &home)
+{
+    TDMFonction::Options o;
+    o.racine = home.path() + QStringLiteral("/racine/");
+    o.cheminProgramme = QStringLiteral(ORDIVAL_PROGRAM_DIR);
+    auto f = std::make_unique<TDMFonction>(o);
+    QDir().mkpath(f->CheminDatas);
+    return f;
+}
 
 // "Section/Key" -> text, as the settings would be written at quitting.
 inline QMap<QString, QString> clesReglages(Reglages r)

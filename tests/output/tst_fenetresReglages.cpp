@@ -57,11 +57,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<TestHome>();
-        TDMFonction::Options o;
-        o.racine = m_home->path() + QStringLiteral("/racine/");
-        o.cheminProgramme = QStringLiteral(ORDIVAL_PROGRAM_DIR);
-        m_fonction = std::make_unique<TDMFonction>(o);
-        QDir().mkpath(m_fonction->CheminDatas);
+        m_fonction = fonctionDeTest(*m_home);
         m_messages = std::make_unique<MessagerieTest>();
     }
     void cleanup()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace controles {
 
@@ -68,6 +69,20 @@ QHBoxLayout *validerAnnuler(QDialog *dialogue)
     bas->addWidget(valider);
     bas->addWidget(annuler);
     return bas;
+}
+
+void metEnColonnes(QDialog *dialogue, const QList<QPair<QBoxLayout *, int>> &colonnes)
+{
+    auto *rangee = new QHBoxLayout;
+    rangee->setSpacing(12);
+    for (const auto &[colonne, etirement] : colonnes) {
+        colonne->addStretch();
+        rangee->addLayout(colonne, etirement);
+    }
+    auto *tout = new QVBoxLayout(dialogue);
+    tout->setContentsMargins(14, 12, 14, 12);
+    tout->addLayout(rangee, 1);
+    tout->addLayout(validerAnnuler(dialogue));
 }
 
 } // namespace controles

@@ -1,9 +1,12 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QCheckBox;
 class QDialog;
 class QGroupBox;
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -22,5 +25,8 @@ QPushButton *bouton(QWidget *parent, const QString &legende, const QString &nomO
 // "&Valider" (default button: Enter) and "&Annuler" (Escape), right-aligned, wired to the
 // dialog's accept and reject.
 QHBoxLayout *validerAnnuler(QDialog *dialogue);
+// The whole dialog: the columns side by side (each with its stretch factor), the buttons of
+// validerAnnuler() under them.
+void metEnColonnes(QDialog *dialogue, const QList<QPair<QBoxLayout *, int>> &colonnes);
 
 } // namespace controles

@@ -55,26 +55,15 @@ TFormConfigGen::TFormConfigGen(Reglages &reglages, const QString &cheminSettings
     gauche->addWidget(groupeOptions());
     gauche->addWidget(groupeMonnaies());
     gauche->addWidget(groupeTheme());
-    gauche->addStretch();
     auto *milieu = new QVBoxLayout;
     m_couleurs = new CadreCouleursListes(this);
     milieu->addWidget(m_couleurs);
     milieu->addWidget(groupeTextes());
-    milieu->addStretch();
     auto *droite = new QVBoxLayout;
     m_mail = new CadreMail(this);
     droite->addWidget(m_mail);
     droite->addWidget(groupeEcrans());
-    droite->addStretch();
-    auto *colonnes = new QHBoxLayout;
-    colonnes->setSpacing(12);
-    colonnes->addLayout(gauche, 0);
-    colonnes->addLayout(milieu, 1);
-    colonnes->addLayout(droite, 1);
-    auto *tout = new QVBoxLayout(this);
-    tout->setContentsMargins(14, 12, 14, 12);
-    tout->addLayout(colonnes, 1);
-    tout->addLayout(validerAnnuler(this));
+    metEnColonnes(this, {{gauche, 0}, {milieu, 1}, {droite, 1}});
     montreReglages();
 }
 

@@ -34,20 +34,11 @@ TFormConfigEtat::TFormConfigEtat(Reglages &reglages, QWidget *parent)
     auto *gauche = new QVBoxLayout;
     gauche->addWidget(groupeOptions());
     gauche->addWidget(groupeConditions());
-    gauche->addStretch();
     auto *droite = new QVBoxLayout;
     droite->addWidget(groupeDevis());
     droite->addWidget(groupeCouleurs());
     droite->addWidget(groupePolices());
-    droite->addStretch();
-    auto *colonnes = new QHBoxLayout;
-    colonnes->setSpacing(12);
-    colonnes->addLayout(gauche, 1);
-    colonnes->addLayout(droite, 1);
-    auto *tout = new QVBoxLayout(this);
-    tout->setContentsMargins(14, 12, 14, 12);
-    tout->addLayout(colonnes, 1);
-    tout->addLayout(validerAnnuler(this));
+    metEnColonnes(this, {{gauche, 1}, {droite, 1}});
     montreReglages();
 }
 
