@@ -20,10 +20,18 @@ void GrilleTotaux::initialise(const Reglages &r)
     m_lignes[TVA] = {QStringLiteral("TVA : "), montants::arrondi(r.Tva >= 0 ? r.Tva : 20.0), 0};
     m_lignes[TTC] = {QStringLiteral("TTC : "), std::nullopt, 0};
     m_lignes[Acomptes] = {QStringLiteral("Acomptes : "), std::nullopt, 0};
-    m_lignes[Retenue] = {r.RetGar + QStringLiteral(" : "), std::nullopt, 0};
-    m_lignes[Prorata] = {r.cptProrata + QStringLiteral(" : "), std::nullopt, 0};
+    m_lignes[Retenue] = {QString(), std::nullopt, 0};
+    m_lignes[Prorata] = {QString(), std::nullopt, 0};
     m_lignes[Reste] = {QStringLiteral("Reste à regler  : "), std::nullopt, 0};
+    setLibelles(r);
     signale();
+}
+
+void GrilleTotaux::setLibelles(const Reglages &r)
+{
+    m_lignes[Retenue].libelle = r.RetGar + QStringLiteral(" : ");
+    m_lignes[Prorata].libelle = r.cptProrata + QStringLiteral(" : ");
+    emit dataChanged(index(Retenue, ColLibelle), index(Prorata, ColLibelle));
 }
 
 int GrilleTotaux::rowCount(const QModelIndex &parent) const

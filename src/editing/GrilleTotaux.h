@@ -19,6 +19,8 @@ public:
     // Labels from the settings ("RetGar", "cptProrata") and the default VAT rate; every
     // amount 0, every other rate blank.
     void initialise(const Reglages &reglages);
+    // Only the labels that follow the settings ("RetGar", "cptProrata"), amounts kept.
+    void setLibelles(const Reglages &reglages);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -122,12 +122,8 @@ TFormMainORV::TFormMainORV(QWidget *parent)
     m_frameDocument->texteConditionSuivant = [this](int &position, const QString &type) -> QString {
         return m_textes->texteSuivant(position, type).value_or(QString());
     };
-    TStyle styles(f.CheminDatas + TStyle::nomFichier());
-    styles.cree();
-    QStringList codes;
-    for (const StyleLigne &s : styles.styles())
-        codes << s.code;
-    m_frameDocument->setStyles(codes);
+    m_styles = std::make_unique<TStyle>(f.CheminDatas + TStyle::nomFichier());
+    rechargeStyles();
     m_frameDocument->appliqueReglagesGrille();
 
     connect(m_frameListe, &TFrameListeDocument::documentChoisi, this, &TFormMainORV::ouvreDocumentListe);
@@ -250,7 +246,8 @@ void TFormMainORV::creeRuban()
     cmd(configurer, QStringLiteral("Conditions de vente"), QStringLiteral("conditions"), QStringLiteral("btn_Message"), QStringLiteral("Textes des conditions de ventes"), [this] { btn_MessageClick(); });
     cmd(configurer, QStringLiteral("Réseau"), QStringLiteral("reseau"), QStringLiteral("btn_Reseau"), QStringLiteral("Réseau"), nullptr)->setVisible(false);
     cmd(configurer, QStringLiteral("Catalogue des prix"), QStringLiteral("catalogue"), QStringLiteral("btn_Catalogue"), QStringLiteral("Catalogue des prix"), [this] { btn_CatalogueClick(); });
-    cmd(configurer, QStringLiteral("Programme"), QStringLiteral("programme"), QStringLiteral("BtnConfigProg"), QStringLiteral("Réglages du programme"), nullptr);
+    cmd(configurer, QStringLiteral("Programme"), QStringLiteral("programme"), QStringLiteral("BtnConfigProg"), QStringLiteral("Réglages du programme"),
+        [this] { BtnConfigProgClick(); });
 }
 
 QMenu *TFormMainORV::creeMenuAide()

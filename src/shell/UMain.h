@@ -33,6 +33,7 @@ class VerificationAlertes;
 class TFormFichierClient;
 class ModeleNomsClients;
 class QCompleter;
+class TStyle;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -95,6 +96,10 @@ public:
     void btnPostItClick();
     void Bt_tracesClick();
     void btn_CatalogueClick();
+    // "Programme": the program settings window; what it confirms applies at once.
+    void BtnConfigProgClick();
+    // The style list the page composition uses (read again after the style window).
+    const TStyle &styles() const { return *m_styles; }
     TFormSelection *fenetreSelection() const { return m_winSelection; }
     // Shows the search window (made at the first use, gone when the user closes it).
     void Btn_RecherchesClick();
@@ -144,6 +149,11 @@ private:
     void creeRepertoireClients();
     void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);
     void majNomsClients();
+    // The confirmed settings reach the open windows: theme, list bands, line breaks in the
+    // labels, the column and totals labels, the client's VAT label.
+    void appliqueReglages();
+    // Reads the style file again; the editor's style menu and styled lines follow.
+    void rechargeStyles();
     // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
     void ecritPdf(const QString &chemin = {});
 
@@ -152,6 +162,7 @@ private:
     std::unique_ptr<TDocumentEdite> m_document;
     std::unique_ptr<TSessionDossier> m_session;
     std::unique_ptr<TextesConditions> m_textes;
+    std::unique_ptr<TStyle> m_styles;
     std::unique_ptr<TALERTE> m_alertes;
     std::unique_ptr<TCourrier> m_traces;
     std::unique_ptr<VerificationAlertes> m_verification;

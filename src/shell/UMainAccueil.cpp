@@ -100,13 +100,11 @@ void TFormMainORV::ecritPdf(const QString &direct)
     if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         chemin += QStringLiteral(".pdf");
 
-    TStyle styles(f.CheminDatas + TStyle::nomFichier());
-    styles.cree();
     EntreesEtat e;
     e.document = m_document.get();
     e.reglages = f.reglages;
     e.champs = ChampsDocument(*m_document, client, e.reglages);
-    e.styles = &styles;
+    e.styles = m_styles.get();
     e.cheminDatas = f.CheminDatas;
     e.cheminImages = f.CheminImages;
     QString erreur;

@@ -225,6 +225,7 @@ private slots:
         QTest::newRow("post-it") << "aucun" << "btnPostIt" << "";
         QTest::newRow("sélection de lignes, aucun dossier") << "aucun" << "BtSelection" << "Ouvrez d'abord un dossier";
         QTest::newRow("catalogue des prix") << "aucun" << "btn_Catalogue" << "";
+        QTest::newRow("réglages du programme") << "aucun" << "BtnConfigProg" << "";
         QTest::newRow("lignes, aucun dossier") << "aucun" << "BtNouvellesLignes" << "Ouvrez d'abord un dossier";
         QTest::newRow("supprimer des lignes, rien de choisi") << "ouvert" << "BtSupprimeLignes" << "Choisissez d'abord les lignes";
     }

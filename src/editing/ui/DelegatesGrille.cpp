@@ -1,4 +1,5 @@
 #include "DelegatesGrille.h"
+#include "output/ReglesConfiguration.h"
 
 #include "OrthographeEditeur.h"
 #include "editing/GrilleDocument.h"
@@ -29,8 +30,8 @@ void DelegueGrilleDocument::setBandes(const QColor &c1, const QColor &c2, int lo
 void DelegueGrilleDocument::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (m_longueur > 0)
-        option->backgroundBrush = (index.row() / m_longueur) % 2 == 0 ? m_c1 : m_c2;
+    if (const std::optional<int> bande = configuration::bande(index.row(), m_longueur))
+        option->backgroundBrush = *bande == 0 ? m_c1 : m_c2;
     // Priced lines in blue, text lines in green; computed amounts in black, whatever the theme.
     const int c = index.column();
     if (c != GrilleDocument::ColTotal && c != GrilleDocument::ColSituation && c != GrilleDocument::ColAvanceDebut) {

@@ -234,11 +234,16 @@ void TFrameclient::efface()
     for (QLineEdit *e : {m_nom, m_adr1, m_adr2, m_adr3, m_cp, m_commune, m_tel, m_portable, m_mail, m_libre, m_tva})
         e->clear();
     m_civilite->setEditText(QString());
+    majLibelleTva();
+    majResume();
+}
+
+void TFrameclient::majLibelleTva()
+{
     if (m_reglages.tvaIntra.trimmed().isEmpty())
         m_reglages.tvaIntra = QStringLiteral("N° TVA Intra");
     m_labelTva->setText(m_reglages.tvaIntra);
     m_tva->setAccessibleName(m_reglages.tvaIntra);
-    majResume();
 }
 
 QString TFrameclient::nom() const

@@ -23,6 +23,8 @@ public:
     void charge(const FicheClient &fiche);
     // Empties every field and the summary; the VAT label follows the "tvaIntra" setting.
     void efface();
+    // The label of the VAT number field follows the "tvaIntra" setting.
+    void majLibelleTva();
     void setActif(bool actif);
     void setDeplie(bool deplie);
     bool deplie() const { return m_deplie; }

@@ -245,6 +245,7 @@ void TFrameDocument::appliqueReglagesGrille()
     m_delegue->setBandes(couleur(m_reglages.Color1), couleur(m_reglages.Color2), m_reglages.GrilleInterligne);
     m_delegue->setSautsDeLigne(m_reglages.TypeSaisie);
     ajusteColonnes();
+    m_grille->viewport()->update();
 }
 
 void TFrameDocument::ajusteColonnes()

@@ -55,6 +55,7 @@ public:
 
     // Style codes offered by the line table's context menu, in order.
     void setStyles(const QStringList &codes);
+    const QStringList &styles() const { return m_styles; }
     // Row bands from the "Grille" settings and the label-editing setting.
     void appliqueReglagesGrille();
     // Copies the editor's header into the fields and the fields back into the editor.
