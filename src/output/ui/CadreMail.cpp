@@ -86,11 +86,3 @@ QString CadreMail::motDePasse() const
 {
     return m_motDePasse->text();
 }
-
-void rangeMotDePasseMail(const QString &compte, const QString &motDePasse)
-{
-    // The secret store is not wired yet: the password is dropped rather than written in the
-    // clear. The mail sending fills this in with the system keyring.
-    Q_UNUSED(compte)
-    Q_UNUSED(motDePasse)
-}

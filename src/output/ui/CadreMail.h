@@ -26,7 +26,3 @@ private:
     QLineEdit *m_mail, *m_port, *m_motDePasse, *m_smtp, *m_compte, *m_mailPublic;
     QCheckBox *m_priorite, *m_ssl, *m_tls, *m_copie;
 };
-
-// Keeps the mail password of the account. It never goes to the settings file, which any
-// user of the machine can read: its place is the system's secret store.
-void rangeMotDePasseMail(const QString &compte, const QString &motDePasse);

@@ -1,5 +1,7 @@
 #include "UConfigGen.h"
 
+#include "core/MotDePasseMail.h"
+
 #include "CadreCouleursListes.h"
 #include "CadreMail.h"
 #include "ControlesReglages.h"
@@ -8,6 +10,7 @@
 #include "catalogue/ui/USaisieValeur.h"
 #include "core/IniFile.h"
 #include "core/Messagerie.h"
+#include "core/MotDePasseMail.h"
 #include "core/Reglages.h"
 #include "core/ui/Placement.h"
 #include "core/ui/Themes.h"
@@ -199,8 +202,12 @@ void TFormConfigGen::accept()
 void TFormConfigGen::ecritConnexion()
 {
     const ConnexionMail c = m_mail->connexion();
-    if (!m_mail->motDePasse().isEmpty())
-        rangeMotDePasseMail(c.compte, m_mail->motDePasse());
+    // The password never goes to the settings file, which any user of the machine can read:
+    // the field shows none, and one typed there replaces the keyring's.
+    QString raison;
+    if (!m_mail->motDePasse().isEmpty() && !MotDePasseMail::ecrit(m_mail->motDePasse(), &raison))
+        Messagerie::courante().information(QStringLiteral("Le mot de passe ne peut pas être rangé dans le trousseau du système (%1) : "
+                                                          "il est gardé jusqu'à la fermeture du programme seulement.").arg(raison));
     IniFile ini(m_cheminSettings);
     c.ecrit(ini);
     QString erreur;
