@@ -33,6 +33,8 @@ class VerificationAlertes;
 class TFormFichierClient;
 class ModeleNomsClients;
 class QCompleter;
+class TFormPreviewDossier;
+struct SourceApercu;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -78,8 +80,10 @@ public:
     std::function<void()> configureEntreprise;
     // Called every 30 seconds: the reminders check what is due (by default the post-it due check).
     std::function<void()> verifiePostIt;
-    // Where to write a PDF, empty when cancelled.
+    // Where the preview window writes a PDF, empty when cancelled (by default its save dialog).
     std::function<QString(const QString &propose)> choisitFichierPdf;
+    // The preview window, through which the three output commands go.
+    TFormPreviewDossier *apercu() const { return m_apercu; }
 
     // The commands of the ribbon.
     void BT_Dossier_NouveauClick();
@@ -144,8 +148,11 @@ private:
     void creeRepertoireClients();
     void ouvreRepertoireClients(RepertoireClients::Ouverture ouverture, const std::optional<FicheClient> &entete);
     void majNomsClients();
-    // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
-    void ecritPdf(const QString &chemin = {});
+    // The direct PDF mode: the document written to `chemin` and opened at once.
+    void ecritPdfDirect(const QString &chemin);
+    SourceApercu sourceApercu() const;
+    // After an output: the company details are still the placeholder's.
+    void proposeInfosEntreprise();
 
     std::unique_ptr<TDMGestion> m_gestion;
     std::unique_ptr<IndexDossiers> m_index;
@@ -170,7 +177,7 @@ private:
     TFormFichierClient *m_repertoireClients = nullptr;
     ModeleNomsClients *m_nomsClients = nullptr;
     QCompleter *m_completeurClients = nullptr;
-    TGenerateurEtat m_generateur;
+    TFormPreviewDossier *m_apercu = nullptr;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;
     // A key was typed or a line changed since the dossier was opened or saved.
