@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int NbLignes = 2700;
+constexpr int NbLignes = 2400;
 
 struct Apercu
 {
@@ -54,7 +54,7 @@ struct Apercu
     {
         fenetre->prepare(TFormPreviewDossier::Imprimante, source);
         fenetre->show();
-        fenetre->vue()->viewport()->repaint();
+        benchmark::DoNotOptimize(fenetre->vue()->viewport()->grab());
     }
 };
 
@@ -82,7 +82,9 @@ void BM_TournerUnePage(benchmark::State &state)
         // Forward through the document: every page is drawn for the first time.
         page = page % a.fenetre->nombrePages() + 1;
         vue->setPage(page);
-        vue->viewport()->repaint();
+        // The page drawn at the zoom (once: the paint below finds it drawn), then painted.
+        benchmark::DoNotOptimize(vue->imagePage(vue->page()));
+        benchmark::DoNotOptimize(vue->viewport()->grab());
     }
 }
 BENCHMARK(BM_TournerUnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,7 +102,9 @@ void BM_UnPasDeZoom(benchmark::State &state)
         state.ResumeTiming();
         plus ? vue->zoomPlus() : vue->zoomMoins();
         plus = !plus;
-        vue->viewport()->repaint();
+        // The page drawn at the zoom (once: the paint below finds it drawn), then painted.
+        benchmark::DoNotOptimize(vue->imagePage(vue->page()));
+        benchmark::DoNotOptimize(vue->viewport()->grab());
     }
 }
 BENCHMARK(BM_UnPasDeZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
