@@ -1,6 +1,7 @@
 // Composing a long invoice must stay quick: a 100-page invoice (2,400 lines) composed
 // into a page description, and composed then written as PDF the way ordival-cli pdf and the
 // preview do it (a first composition to count the pages, a second one into the PDF).
+#include "FactureLongue.h"
 #include "MainPolices.h"
 
 #include "core/Formats.h"
@@ -19,32 +20,6 @@
 namespace {
 
 constexpr int NbLignes = 2400;
-
-void remplit(TDocumentEdite &d)
-{
-    std::vector<LigneDocument> lignes;
-    lignes.reserve(NbLignes);
-    for (int i = 0; i < NbLignes; ++i) {
-        LigneDocument l;
-        if (i % 50 == 0) {
-            l.libelle = QStringLiteral("[*]Lot %1 : maçonnerie et reprises").arg(i / 50 + 1);
-        } else if (i % 50 == 49) {
-            l.libelle = QStringLiteral("[STOT]");
-        } else {
-            l.libelle = i % 20 == 10 ? QStringLiteral("Fourniture et pose de plinthes en chêne massif, collées et clouées, "
-                                                    "finition vernis mat, ligne %1")
-                                         .arg(i)
-                                   : QStringLiteral("Enduit de rebouchage et ponçage, ligne %1").arg(i);
-            l.quantite = 1 + i % 17 * 0.25;
-            l.unite = QStringLiteral("ml");
-            l.prix = 3.5 + i % 101 * 1.37;
-            d.GridDoc().recalculeLigne(l);
-        }
-        lignes.push_back(l);
-    }
-    d.GridDoc().remplace(std::move(lignes));
-    d.CalculTotaux();
-}
 
 // A letterhead like the installed one: texts, lines, a rounded frame and the client fields.
 PageDeGarde entete()
@@ -102,7 +77,7 @@ struct Fixture
     {
         Formats::definir(Formats::Choix::France);
         document.setTypeDocument(QStringLiteral("FA"));
-        remplit(document);
+        remplitFacture(document, NbLignes);
         styles.courant = StyleLigne::titre();
         styles.ajoute();
         styles.courant = StyleLigne::sousTotal();

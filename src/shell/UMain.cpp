@@ -27,6 +27,7 @@
 #include "maintenance/ui/UMaintenance.h"
 #include "output/UnitStyle.h"
 #include "output/ui/UConfigInit.h"
+#include "output/ui/UPreviewDocument.h"
 #include "reminders/ClassAlerte.h"
 #include "reminders/ClassCourrier.h"
 #include "reminders/VerificationAlertes.h"
@@ -110,6 +111,8 @@ TFormMainORV::TFormMainORV(QWidget *parent)
 
     creeRepertoireClients();
     m_info = new TFormAfficherInfo(this);
+    m_apercu = new TFormPreviewDossier(f.CheminImages, this);
+    m_apercu->ouvreMail = [this](TFormPreviewDossier &apercu) { ouvreMail(apercu); };
     m_saisieValeur = new TFormSaisieValeur(this);
     m_winSelection = new TFormSelection(*m_document, f.CheminCatalogue, this);
     m_frameDocument->setFenetreSelection(m_winSelection);
@@ -197,13 +200,10 @@ void TFormMainORV::creeRuban()
     cmd(docs, QStringLiteral("Nouveau"), QStringLiteral("document-nouveau"), QStringLiteral("BT_AjouterDocument"), QStringLiteral("Ajouter un document au dossier"), [this] { BT_AjouterDocumentClick(); });
     cmd(docs, QStringLiteral("Supprimer"), QStringLiteral("document-supprimer"), QStringLiteral("BT_SupprimerDocument"), QStringLiteral("Supprimer le document affiché"), [this] { BT_SupprimerDocumentClick(); });
     GroupeRuban *envoi = document->ajouteGroupe(QStringLiteral("Envoyer vers"));
-    // Printing comes with the preview window; in direct PDF mode the command already works.
-    BoutonRuban *imprimante = cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"),
-                                  QStringLiteral("Imprimer le document"), [this] { BT_envoyerClick(1); });
-    if (!fonction().reglages.VersPDF)
-        raisonInactif::aVenir(imprimante);
+    cmd(envoi, QStringLiteral("Imprimante "), QStringLiteral("imprimante"), QStringLiteral("BT_envoyer1"), QStringLiteral("Imprimer le document"),
+        [this] { BT_envoyerClick(1); });
     cmd(envoi, QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("BT_envoyer2"), QStringLiteral("Enregistrer le document en PDF"), [this] { BT_envoyerClick(2); });
-    cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), nullptr);
+    cmd(envoi, QStringLiteral("Mail"), QStringLiteral("mail"), QStringLiteral("BT_envoyer3"), QStringLiteral("Envoyer le document par mail"), [this] { BT_envoyerClick(3); });
     cmd(envoi, QStringLiteral("XLS"), QStringLiteral("tableur"), QStringLiteral("BT_Exp_excel"), QStringLiteral("Exporter le document vers un tableur"), nullptr);
     GroupeRuban *bordDoc = bordereaux(document, QStringLiteral("Bordereaux et bases  de prix"), QStringLiteral("2"));
     bordDoc->setVisible(!fonction().reglages.ForceSuisse);

@@ -34,6 +34,8 @@ class TFormFichierClient;
 class ModeleNomsClients;
 class QCompleter;
 class TStyle;
+class TFormPreviewDossier;
+struct SourceApercu;
 
 // The main window: the command ribbon above the document list, the client header and the
 // document editor of the open dossier. It runs the dossier commands and hands documents to
@@ -79,8 +81,10 @@ public:
     std::function<void()> configureEntreprise;
     // Called every 30 seconds: the reminders check what is due (by default the post-it due check).
     std::function<void()> verifiePostIt;
-    // Where to write a PDF, empty when cancelled.
+    // Where the preview window writes a PDF, empty when cancelled (by default its save dialog).
     std::function<QString(const QString &propose)> choisitFichierPdf;
+    // The preview window, through which the three output commands go.
+    TFormPreviewDossier *apercu() const { return m_apercu; }
 
     // The commands of the ribbon.
     void BT_Dossier_NouveauClick();
@@ -154,8 +158,13 @@ private:
     void appliqueReglages();
     // Reads the style file again; the editor's style menu and styled lines follow.
     void rechargeStyles();
-    // Writes the document as a PDF: to `chemin` and opened at once, or where the user chooses.
-    void ecritPdf(const QString &chemin = {});
+    // The direct PDF mode: the document written to `chemin` and opened at once.
+    void ecritPdfDirect(const QString &chemin);
+    SourceApercu sourceApercu() const;
+    // After an output: the company details are still the placeholder's.
+    void proposeInfosEntreprise();
+    // The preview's "Mail": the mail window on the document shown.
+    void ouvreMail(TFormPreviewDossier &apercu);
 
     std::unique_ptr<TDMGestion> m_gestion;
     std::unique_ptr<IndexDossiers> m_index;
@@ -181,7 +190,7 @@ private:
     TFormFichierClient *m_repertoireClients = nullptr;
     ModeleNomsClients *m_nomsClients = nullptr;
     QCompleter *m_completeurClients = nullptr;
-    TGenerateurEtat m_generateur;
+    TFormPreviewDossier *m_apercu = nullptr;
     bool m_placementRestaure = false;
     bool m_premiereActivationFaite = false;
     // A key was typed or a line changed since the dossier was opened or saved.

@@ -12,7 +12,7 @@
 #include "editing/ui/UFrameClient.h"
 #include "editing/ui/UFrameDocument.h"
 #include "maintenance/ui/UBackup.h"
-#include "output/DocumentPdf.h"
+#include "output/ui/UPreviewDocument.h"
 #include "output/UnitStyle.h"
 
 #include <QDate>
@@ -82,42 +82,33 @@ void TFormMainORV::premiereActivation()
     m_document->InitGrille();
 }
 
-void TFormMainORV::ecritPdf(const QString &direct)
+SourceApercu TFormMainORV::sourceApercu() const
 {
-    TDMFonction &f = fonction();
-    const FicheClient client = m_frameClient->fiche();
-    const QString propose = f.CheminExports
-        + TDMGestion::nomPourFichier(m_document->nomType() + QLatin1Char(' ') + m_document->numero.trimmed() + QStringLiteral(" - ") + client.nom.trimmed())
-        + QStringLiteral(".pdf");
-    if (!choisitFichierPdf) {
-        choisitFichierPdf = [this](const QString &nom) {
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le document en PDF"), nom, QStringLiteral("Fichier PDF (*.pdf)"));
-        };
-    }
-    QString chemin = direct.isEmpty() ? choisitFichierPdf(propose) : direct;
-    if (chemin.isEmpty())
-        return;
-    if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        chemin += QStringLiteral(".pdf");
+    const TDMFonction &f = fonction();
+    SourceApercu s;
+    s.document = m_document.get();
+    s.client = m_frameClient->fiche();
+    s.reglages = f.reglages;
+    s.cheminDatas = f.CheminDatas;
+    s.cheminImages = f.CheminImages;
+    s.cheminExports = f.CheminExports;
+    return s;
+}
 
-    EntreesEtat e;
-    e.document = m_document.get();
-    e.reglages = f.reglages;
-    e.champs = ChampsDocument(*m_document, client, e.reglages);
-    e.styles = m_styles.get();
-    e.cheminDatas = f.CheminDatas;
-    e.cheminImages = f.CheminImages;
+void TFormMainORV::ecritPdfDirect(const QString &chemin)
+{
     QString erreur;
-    const ResultatEtat r = ecritDocumentPdf(m_generateur, e, client, chemin, &erreur);
-    if (!erreur.isEmpty()) {
+    if (!m_apercu->ecritPdfDirect(sourceApercu(), chemin, &erreur)) {
         Messagerie::courante().erreur(erreur);
         return;
     }
-    if (!direct.isEmpty())
-        util::ouvreDocument(chemin);
-    else
-        statusBar()->showMessage(QStringLiteral("PDF enregistré : ") + QDir::toNativeSeparators(chemin), 8000);
-    if (r.entrepriseACompleter
+    util::ouvreDocument(chemin);
+    proposeInfosEntreprise();
+}
+
+void TFormMainORV::proposeInfosEntreprise()
+{
+    if (m_apercu->entrepriseACompleter()
         && Messagerie::courante().confirmationOuiNon(QStringLiteral("Souhaitez-vous saisir vos informations d'entreprise pour la prochaine prévisualisation ?"))
         && configureEntreprise)
         configureEntreprise();

@@ -26,6 +26,7 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "maintenance/ui/UReindexer.h"
+#include "output/ui/UPreviewDocument.h"
 
 #include <QFileInfo>
 
@@ -384,8 +385,12 @@ void TFormMainORV::BT_envoyerClick(int tag)
     m_frameDocument->termineSaisie();
     m_document->NormalisePrix();
     m_document->CalculTotaux();
-    if (tag == 1 && fonction().reglages.VersPDF)
-        ecritPdf(fonction().CheminDatas + QStringLiteral("TmpPDF.pdf"));
-    else if (tag == 2)
-        ecritPdf();
+    if (tag == 1 && fonction().reglages.VersPDF) {
+        ecritPdfDirect(fonction().CheminDatas + QStringLiteral("TmpPDF.pdf"));
+        return;
+    }
+    if (choisitFichierPdf)
+        m_apercu->choisitFichierPdf = choisitFichierPdf;
+    m_apercu->montre(TFormPreviewDossier::Mode(tag), sourceApercu());
+    proposeInfosEntreprise();
 }

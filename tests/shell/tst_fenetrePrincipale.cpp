@@ -2,6 +2,7 @@
 // table (one refused), a deposit rate, save, close, reopen, an invoice, two progress
 // invoices (the second derived from the first), a deleted document, quit.
 #include "FenetrePrincipaleTest.h"
+#include "browse/FenetresTest.h"
 
 #include "browse/IndexDossiers.h"
 #include "catalogue/ui/UCatalogue.h"
@@ -19,6 +20,8 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "maintenance/ui/UBackup.h"
+#include "output/RecordingPageSink.h"
+#include "output/ui/UPreviewDocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -236,9 +239,28 @@ private slots:
         // The PDF through the save dialog, with its trace line.
         const QString pdf = m_home->path() + QStringLiteral("/devis.pdf");
         m_fenetre->choisitFichierPdf = [pdf](const QString &) { return pdf; };
+        const auto apercu = quandOuvert<TFormPreviewDossier>([](TFormPreviewDossier *f) {
+            QWidget *pdf = f->findChild<QWidget *>(QStringLiteral("Bt_PDF"));
+            QVERIFY(pdf && pdf->isVisible());
+            QTest::mouseClick(pdf, Qt::LeftButton);
+        });
         clic("BT_envoyer2");
         QVERIFY(QFileInfo(pdf).size() > 1000);
         QVERIFY(QFileInfo::exists(m_fonction->CheminDatas + QStringLiteral("Traces.dtx")));
+
+        // "Imprimante" shows the document being edited in the preview, in printer mode; the
+        // installed header page still reads "Votre entreprise": the company question follows.
+        m_messages->messages.clear();
+        {
+            const auto apercu = quandOuvert<TFormPreviewDossier>([](TFormPreviewDossier *f) {
+                QVERIFY(f->findChild<QWidget *>(QStringLiteral("Bt_Imprimer"))->isVisible());
+                QVERIFY(!f->findChild<QWidget *>(QStringLiteral("Bt_PDF"))->isVisible());
+                QVERIFY(f->pages() && f->pages()->texts(1).join(QLatin1Char('\n')).contains(QStringLiteral("Peinture des murs")));
+                QVERIFY(f->findChild<QWidget *>(QStringLiteral("BarrePrixDevis"))->isVisible());
+            });
+            clic("BT_envoyer1");
+        }
+        QCOMPARE(m_messages->messages.filter(QStringLiteral("Souhaitez-vous saisir vos informations d'entreprise")).size(), 1);
 
         capture(QStringLiteral("1-devis-saisi"));
         clic("Bt_Sauver");

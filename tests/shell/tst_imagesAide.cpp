@@ -16,6 +16,7 @@
 #include "output/InfosEntreprise.h"
 #include "output/PageDeGarde.h"
 #include "output/ui/UConfigInit.h"
+#include "output/ui/UPreviewDocument.h"
 #include "session/SessionDossier.h"
 #include "shell/UMain.h"
 
@@ -134,6 +135,11 @@ private slots:
         // The first page of the quote as a PDF reader shows it.
         const QString pdf = m_env->exports() + "devis.pdf";
         m_fenetre->choisitFichierPdf = [pdf](const QString &) { return pdf; };
+        const auto apercu = quandOuvert<TFormPreviewDossier>([](TFormPreviewDossier *f) {
+            QWidget *pdf = f->findChild<QWidget *>(QStringLiteral("Bt_PDF"));
+            QVERIFY(pdf && pdf->isVisible());
+            QTest::mouseClick(pdf, Qt::LeftButton);
+        });
         m_fenetre->BT_envoyerClick(2);
         QVERIFY(QFileInfo::exists(pdf));
         const QString racine = m_env->exports() + "page";

@@ -218,7 +218,9 @@ private slots:
         QTest::newRow("fermer, dossier ouvert") << "ouvert" << "BT_Dossier_Fermer" << "";
         QTest::newRow("recherches, dossier ouvert") << "ouvert" << "Btn_Recherches" << "Fermez d'abord le dossier ouvert";
         QTest::newRow("recherches, aucun dossier") << "aucun" << "Btn_Recherches" << "";
-        QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "prochaine version";
+        QTest::newRow("mail") << "ouvert" << "BT_envoyer3" << "";
+        QTest::newRow("imprimante") << "ouvert" << "BT_envoyer1" << "";
+        QTest::newRow("pdf") << "ouvert" << "BT_envoyer2" << "";
         QTest::newRow("sauvegarde") << "aucun" << "btnSauve" << "";
         QTest::newRow("dictionnaire") << "aucun" << "Btn_Dico" << "prochaine version";
         QTest::newRow("traces") << "aucun" << "Bt_traces" << "";

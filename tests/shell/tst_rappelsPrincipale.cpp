@@ -15,6 +15,7 @@
 #include "reminders/ClassAlerte.h"
 #include "reminders/ClassCourrier.h"
 #include "reminders/ui/UAlerte.h"
+#include "output/ui/UPreviewDocument.h"
 #include "reminders/ui/UCourrier.h"
 #include "shell/UMain.h"
 
@@ -120,6 +121,11 @@ private slots:
         m_fenetre->choisitFichierPdf = [pdf](const QString &) { return pdf; };
         clic("BT_envoyer1");  // straight to PDF, as "VersPDF" asks
         clic("BT_envoyer1");
+        const auto apercu = quandOuvert<TFormPreviewDossier>([](TFormPreviewDossier *f) {
+            QWidget *pdf = f->findChild<QWidget *>(QStringLiteral("Bt_PDF"));
+            QVERIFY(pdf && pdf->isVisible());
+            QTest::mouseClick(pdf, Qt::LeftButton);
+        });
         clic("BT_envoyer2");
         QCOMPARE(m_navigateur->ouvertes.size(), 2);
         clic("BT_Dossier_Fermer");
