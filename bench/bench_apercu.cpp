@@ -113,11 +113,5 @@ BENCHMARK(BM_UnPasDeZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir maison;
-    habiteMaison(maison);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lanceBenchsFenetres(argc, argv);
 }

@@ -115,11 +115,5 @@ BENCHMARK(BM_Ouvrir5000Lignes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir maison;
-    habiteMaison(maison);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lanceBenchsFenetres(argc, argv);
 }

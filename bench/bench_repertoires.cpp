@@ -153,11 +153,5 @@ BENCHMARK(BM_CompleteurParTouche)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir maison;
-    habiteMaison(maison);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lanceBenchsFenetres(argc, argv);
 }

@@ -181,6 +181,8 @@ int mail(const QStringList &arguments)
             return 0;
         }
 
+        if (const QString empechement = courriel::empechementEnvoi(connexion); !empechement.isEmpty())
+            return echec(empechement);
         const std::optional<QString> mdp = motDePasse(f, connexion, &erreur);
         if (!mdp)
             return echec(erreur);

@@ -45,8 +45,6 @@ std::optional<MailPret> prepare(const DemandeMail &d, const ChampsDocument &cham
     for (const QString &a : destinataires)
         if (!util::adresseMailValide(a))
             return echec(QStringLiteral("L'adresse « %1 » n'est pas une adresse mail valide.").arg(a));
-    if (c.smtp.trimmed().isEmpty())
-        return echec(QStringLiteral("Aucun serveur d'envoi (SMTP) n'est configuré : indiquez-le dans la configuration générale du programme."));
     if (!util::adresseMailValide(c.mail))
         return echec(QStringLiteral("Votre adresse mail (« %1 ») n'est pas valide : corrigez-la dans la configuration générale du programme.")
                          .arg(c.mail));
@@ -76,6 +74,13 @@ std::optional<MailPret> prepare(const DemandeMail &d, const ChampsDocument &cham
     if (d.copie && !destinataires.contains(m.expediteur, Qt::CaseInsensitive))
         r.enveloppe << m.expediteur;
     return r;
+}
+
+QString empechementEnvoi(const ConnexionMail &c)
+{
+    if (c.smtp.trimmed().isEmpty())
+        return QStringLiteral("Aucun serveur d'envoi (SMTP) n'est configuré : indiquez-le dans la configuration générale du programme.");
+    return {};
 }
 
 ParametresSmtp parametres(const ConnexionMail &c, const QString &motDePasse, int delai)

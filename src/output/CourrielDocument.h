@@ -41,6 +41,10 @@ QStringList adresses(const QString &liste);
 std::optional<MailPret> prepare(const DemandeMail &demande, const ChampsDocument &champs, const ConnexionMail &connexion,
                                 const PieceJointe &document, QString *erreur);
 
+// Why the message cannot be sent with these settings (no server), or empty. A message kept
+// as a ".eml" file needs no server.
+QString empechementEnvoi(const ConnexionMail &connexion);
+
 // The connection settings as the sending needs them.
 ParametresSmtp parametres(const ConnexionMail &connexion, const QString &motDePasse, int delai = 60);
 

@@ -208,9 +208,13 @@ private slots:
         d.copie = true;
         QString e;
         const std::optional<MailPret> pret = courriel::prepare(d, champsExemple(), c, {QStringLiteral("d.pdf"), "application/pdf", "x"}, &e);
+        QCOMPARE(pret.has_value(), e.isEmpty());
+        // A message is made without a server (it can be kept as a ".eml" file); only the
+        // sending needs one.
+        if (pret)
+            e = courriel::empechementEnvoi(c);
         QCOMPARE(e, erreur);
-        QCOMPARE(pret.has_value(), erreur.isEmpty());
-        if (pret) {
+        if (pret && erreur.isEmpty()) {
             QCOMPARE(pret->message.objet, QStringLiteral("FA0012"));
             QCOMPARE(pret->message.corps, QStringLiteral("Bonjour M. DUPONT,"));
             // The copy goes to the sender through the envelope only.

@@ -296,7 +296,8 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(controle<QPlainTextEdit>(w, "MemoMessage")->toPlainText(), QStringLiteral("Texte tapé"));
 
-        // No server configured: said before anything is composed.
+        // No server configured (the sender's address is): said, and nothing goes out.
+        m_fonction->ecritReglage(ConnexionMail::Section, QStringLiteral("Mail"), QStringLiteral("artisan@exemple.fr"));
         messagerie.messages.clear();
         controle<QLineEdit>(w, "EdMailDest")->setText(QStringLiteral("dupont@exemple.fr"));
         controle<QPushButton>(w, "btnEnvoyer")->click();

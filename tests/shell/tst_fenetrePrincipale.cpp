@@ -20,8 +20,10 @@
 #include "editing/ui/UFrameDocument.h"
 #include "editing/ui/UFrameListeDocument.h"
 #include "maintenance/ui/UBackup.h"
+#include "output/ConnexionMail.h"
 #include "output/RecordingPageSink.h"
 #include "output/ui/UPreviewDocument.h"
+#include "output/ui/Umail.h"
 
 #include <QApplication>
 #include <QDir>
@@ -261,6 +263,31 @@ private slots:
             clic("BT_envoyer1");
         }
         QCOMPARE(m_messages->messages.filter(QStringLiteral("Souhaitez-vous saisir vos informations d'entreprise")).size(), 1);
+
+        // "Mail": the preview in mail mode hands over to the mail window, addressed to the
+        // client, whose message keeps the preview's pages as its PDF attachment.
+        // No server is set: the message can still be kept as a ".eml" file.
+        m_fonction->ecritReglage(ConnexionMail::Section, QStringLiteral("Mail"), QStringLiteral("artisan@exemple.fr"));
+        QTest::keyClicks(m_fenetre->findChild<QLineEdit *>(QStringLiteral("Ed_Mail")), QStringLiteral("dupont@exemple.fr"));
+        const QString eml = m_home->path() + QStringLiteral("/devis.eml");
+        {
+            bool vu = false;
+            const auto apercu = quandOuvert<TFormPreviewDossier>([&](TFormPreviewDossier *f) {
+                QWidget *mail = f->findChild<QWidget *>(QStringLiteral("btn_Mail"));
+                QVERIFY(mail && mail->isVisible() && mail->isEnabled());
+                const auto fenetreMail = quandOuvert<TFormMail>([&](TFormMail *m) {
+                    vu = true;
+                    QCOMPARE(m->findChild<QLineEdit *>(QStringLiteral("EdMailDest"))->text(), QStringLiteral("dupont@exemple.fr"));
+                    m->choisitFichierEml = [eml](const QString &) { return eml; };
+                    QTest::mouseClick(m->findChild<QWidget *>(QStringLiteral("btnEml")), Qt::LeftButton);
+                });
+                QTest::mouseClick(mail, Qt::LeftButton);
+            });
+            clic("BT_envoyer3");
+            QVERIFY(vu);
+        }
+        const QByteArray message = contenuFichier(eml);
+        QVERIFY2(message.contains("To: dupont@exemple.fr") && message.contains("application/pdf") && message.contains("Devis 1.pdf"), qPrintable(m_messages->messages.join(QLatin1Char('\n'))));
 
         capture(QStringLiteral("1-devis-saisi"));
         clic("Bt_Sauver");

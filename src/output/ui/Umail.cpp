@@ -349,6 +349,10 @@ void TFormMail::envoie()
     if (!pret)
         return;
     const ConnexionMail connexion = ConnexionMail::lit(IniFile(settingsIni()));
+    if (const QString empechement = courriel::empechementEnvoi(connexion); !empechement.isEmpty()) {
+        Messagerie::courante().erreur(empechement);
+        return;
+    }
     MotDePasseMail::migre(settingsIni());
     MotDePasseMail::Lecture l = MotDePasseMail::lit();
     QString motDePasse = l.motDePasse;
