@@ -204,6 +204,14 @@ QString IndexDossiers::fichierExistant(int ligne) const
     return {};
 }
 
+QString IndexDossiers::fichierParmi(int ligne, const QSet<QString> &noms) const
+{
+    for (const QString &nom : nomsPossibles(cellule(ligne, ColClient), cellule(ligne, ColCreation)))
+        if (noms.contains(nom))
+            return nom;
+    return {};
+}
+
 std::optional<std::pair<QString, QString>> IndexDossiers::decoupe(const QString &fichier)
 {
     const qsizetype diese = fichier.lastIndexOf(QStringLiteral("###"));

@@ -3,6 +3,7 @@
 #include "core/TableSnapshot.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -76,6 +77,8 @@ public:
     // The name of the row's file that exists in the dossier folder (first form, else second),
     // or empty.
     QString fichierExistant(int ligne) const;
+    // The same among the names of a listing of the folder, without looking at the disk.
+    QString fichierParmi(int ligne, const QSet<QString> &noms) const;
     // The client name and the stamp part (".xml" removed) of a dossier file name, split at its
     // last "###" (a client name may hold "#"); nullopt for a name without "###".
     static std::optional<std::pair<QString, QString>> decoupe(const QString &fichier);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <charconv>
+#include <sys/stat.h>
 #include <optional>
 #include <vector>
 
@@ -176,6 +177,12 @@ private:
     Cellule m_vide;
     std::vector<Ligne> m_documents;
 };
+
+Empreinte Empreinte::de(const struct stat &st)
+{
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {ns(st.st_mtim), qint64(st.st_size), ns(st.st_ctim), qint64(st.st_ino)};
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <string_view>
+#include <sys/stat.h>
 
 // What tells that a dossier file changed: its times in nanoseconds, its size and inode, from
 // one stat.
@@ -13,6 +14,7 @@ struct Empreinte
     qint64 change = 0;
     qint64 noeud = 0;
     bool operator==(const Empreinte &) const = default;
+    static Empreinte de(const struct stat &st);
 };
 
 // The rows of the document table that one dossier file gives, in a table of their own: one

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -17,7 +18,9 @@ struct ResumeDossier
 
     // The summary of a dossier tree (the open one, or one read from its file).
     static ResumeDossier du(const NoeudDossier &dossier);
-    // Reads the dossier file; nullopt with the reader's message when it cannot be read.
-    static std::optional<ResumeDossier> lis(const QString &chemin, QString *erreur = nullptr);
+    // The summary of a dossier file's bytes: from its headers alone when it is written as the
+    // program writes it (EntetesDossier), through its whole tree otherwise; nullopt when it is
+    // not a dossier that can be read.
+    static std::optional<ResumeDossier> depuisOctets(QByteArray octets);
 
 };

@@ -5,12 +5,12 @@
 #include "core/RacineDonnees.h"
 
 #include "core/AtomicFile.h"
+#include "core/Parallele.h"
 #include "core/TableSnapshot.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -35,12 +35,6 @@ using Ligne = TableDocuments::Ligne;
 // update: a second save within the same tick of a coarse clock (two seconds on FAT) would
 // leave its times as they were. A little more, for the clock of a share that runs ahead.
 constexpr qint64 margeRecente = 5'000'000'000;
-
-Empreinte empreinte(const struct stat &st)
-{
-    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-    return {ns(st.st_mtim), qint64(st.st_size), ns(st.st_ctim), qint64(st.st_ino)};
-}
 
 // The empreinte a row was read with; nullopt when its file is to be read again.
 std::optional<Empreinte> empreinteLue(const Ligne &l)
@@ -138,7 +132,7 @@ ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()>
             struct stat st;
             e.garde = fstatat(dossier, liste.noms.data() + e.brut, &st, 0) == 0 && S_ISREG(st.st_mode);
             if (e.garde)
-                e.empreinte = empreinte(st);
+                e.empreinte = Empreinte::de(st);
         }
     };
     if (pendant) {
@@ -171,19 +165,9 @@ bool litFichier(int dossier, const char *nom, qint64 taille, QByteArray &octets)
     const int fd = openat(dossier, nom, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    octets.resize(qsizetype(taille) + 1);
-    qsizetype lus = 0;
-    for (;;) {
-        if (lus == octets.size())
-            octets.resize(octets.size() * 2);
-        const ssize_t n = ::read(fd, octets.data() + lus, size_t(octets.size() - lus));
-        if (n <= 0) {
-            ::close(fd);
-            octets.resize(lus);
-            return n == 0;
-        }
-        lus += n;
-    }
+    const bool lu = litDescripteur(fd, taille, octets) == 0;
+    ::close(fd);
+    return lu;
 }
 
 } // namespace
@@ -222,39 +206,21 @@ Lu lisFichierDossier(int dossier, const QString &dossiers, const FichierDossier 
     return lu;
 }
 
-// The files read in their order. Below a few dozen files, or on one processor, they are read
-// here; otherwise helper threads take the next file to read as they finish one, this thread
-// reading too and reporting the progress.
+// The files read in their order, on a few threads when there are many.
 std::vector<Lu> lisDossiers(const QString &dossiers, const std::vector<const FichierDossier *> &aLire, qint64 maintenant,
                             const TableDocuments::Avancement &avancement)
 {
     const int total = int(aLire.size());
     std::vector<Lu> lus(aLire.size());
     const int dossier = open(QFile::encodeName(dossiers).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::atomic<int> suivant{0};
-    std::atomic<int> faits{0};
-    int rapporte = 0;
-    const auto lisLesSuivants = [&](bool rapporteur) {
-        for (int i; (i = suivant.fetch_add(1)) < total;) {
-            lus[size_t(i)] = lisFichierDossier(dossier, dossiers, *aLire[size_t(i)], maintenant);
-            const int n = faits.fetch_add(1) + 1;
-            if (rapporteur && avancement)
-                avancement(rapporte = n, total);
-        }
-    };
-    const int aides = total < 64 ? 0 : std::clamp(QThread::idealThreadCount(), 1, 4) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(aides));
-    for (int i = 0; i < aides; ++i)
-        threads.emplace_back(lisLesSuivants, false);
-    lisLesSuivants(true);
-    for (std::thread &t : threads)
-        t.join();
+    parallele::enOrdre(
+        total, [&](int i) { lus[size_t(i)] = lisFichierDossier(dossier, dossiers, *aLire[size_t(i)], maintenant); },
+        [&](int i) {
+            if (avancement)
+                avancement(i + 1, total);
+        });
     if (dossier >= 0)
         close(dossier);
-    // The helpers may have finished the last files after this thread's last report.
-    if (avancement && rapporte < total)
-        avancement(total, total);
     return lus;
 }
 

@@ -260,9 +260,16 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error)
         ::close(fd);
         return echec(numero);
     }
+    const int numero = litDescripteur(fd, st.st_size, data);
+    ::close(fd);
+    return numero == 0 || echec(numero);
+}
+
+int litDescripteur(int fd, qint64 taille, QByteArray &data)
+{
     // The size is a hint: the file may grow or shrink while it is read.
     qsizetype lus = 0;
-    data.resize(std::max<qsizetype>(qsizetype(st.st_size), 0) + 1);
+    data.resize(std::max<qsizetype>(qsizetype(taille), 0) + 1);
     for (;;) {
         if (lus == data.size())
             data.resize(data.size() * 2);
@@ -271,14 +278,13 @@ bool readWholeFile(const QString &path, QByteArray &data, QString *error)
             if (errno == EINTR)
                 continue;
             const int numero = errno;
-            ::close(fd);
-            return echec(numero);
+            data.clear();
+            return numero;
         }
         if (n == 0)
             break;
         lus += n;
     }
-    ::close(fd);
     data.truncate(lus);
-    return true;
+    return 0;
 }

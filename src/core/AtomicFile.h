@@ -17,6 +17,10 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
 // be read, or when it is a link that leads out of the data folder (RacineDonnees.h).
 bool readWholeFile(const QString &path, QByteArray &data, QString *error = nullptr);
 
+// Reads the rest of an open file into data, taille (its size as stat gave it) sizing the
+// buffer; 0, or the errno of a failed read (data then empty). The descriptor stays open.
+int litDescripteur(int fd, qint64 taille, QByteArray &data);
+
 // A file written in pieces (an entry extracted from an archive) with the same guarantees:
 // nothing appears under the target's name until valide() has checked every write and the
 // flush to the disk. Destroyed without valide(), it leaves no trace.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +45,30 @@ bool copieDossier(const QString &source, const QString &cible)
 
 QStringList avecExtension(const QString &dossier, const QString &extension)
 {
+    // What QDir lists with the filter "*" + extension, Files | Hidden, by name, from one
+    // readdir: only links (and entries of a file system that does not give their type) cost a
+    // stat. QDir takes several times longer on a folder of ten thousand dossiers.
     QStringList noms;
-    const QFileInfoList infos = QDir(dossier).entryInfoList({QLatin1Char('*') + extension}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &fi : infos)
-        noms << fi.fileName();
+    DIR *d = opendir(QFile::encodeName(dossier).constData());
+    if (!d)
+        return noms;
+    while (const dirent *e = readdir(d)) {
+        // A name that is not UTF-8 could not be opened again by its decoded form: left out.
+        if (!QUtf8StringView(e->d_name).isValidUtf8())
+            continue;
+        const QString nom = QFile::decodeName(e->d_name);
+        if (!nom.endsWith(extension, Qt::CaseInsensitive))
+            continue;
+        bool fichier = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            fichier = fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (fichier)
+            noms.append(nom);
+    }
+    closedir(d);
+    std::sort(noms.begin(), noms.end());
     return noms;
 }
 

@@ -10,7 +10,8 @@ namespace fichiers {
 bool copie(const QString &source, const QString &cible);
 // Copies a folder tree into target (created when missing); existing files are kept.
 bool copieDossier(const QString &source, const QString &cible);
-// Names (not paths) of the folder's files ending with the extension; folders skipped.
+// Names (not paths) of the folder's files (links to files too, hidden ones too) ending with
+// the extension in any case, in name order; folders skipped.
 QStringList avecExtension(const QString &dossier, const QString &extension);
 
 // Renames a file, never over an existing one. False with the French cause in raison.

@@ -95,12 +95,18 @@ int CreeSituationSuivante(const NoeudDossier &dossier, int source)
 QString resumeNumeros(const NoeudDossier &dossier)
 {
     QString resume;
-    for (const NoeudDocument &d : dossier.DocumentS()) {
-        if (resume.size() >= 500)
+    for (const NoeudDocument &d : dossier.DocumentS())
+        if (!ajouteAuResume(resume, d.TypeDoc(), d.Numero()))
             break;
-        resume += d.TypeDoc().left(1) + QLatin1Char('-') + d.Numero().trimmed() + QStringLiteral("; ");
-    }
     return resume;
+}
+
+bool ajouteAuResume(QString &resume, const QString &type, const QString &numero)
+{
+    if (resume.size() >= 500)
+        return false;
+    resume += type.left(1) + QLatin1Char('-') + numero.trimmed() + QStringLiteral("; ");
+    return true;
 }
 
 } // namespace documents

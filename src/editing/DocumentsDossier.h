@@ -26,5 +26,8 @@ int CreeSituationSuivante(const NoeudDossier &dossier, int source);
 // "D-125; F-88; ": first letter of each type, "-", the trimmed number and "; ", appended
 // while the text is shorter than 500 characters.
 QString resumeNumeros(const NoeudDossier &dossier);
+// Appends one document of type `type` and number `numero` to such a text; false, the text
+// unchanged, once it is full.
+bool ajouteAuResume(QString &resume, const QString &type, const QString &numero);
 
 } // namespace documents

@@ -5,6 +5,8 @@
 #include "browse/ReindexationDossiers.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <tuple>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,29 @@ const QString poste = QStringLiteral("00-1A-2B-3C-4D-5E");
 SortieCli cli(const QString &racine, const QStringList &arguments)
 {
     return lanceCli(QStringList{QStringLiteral("--data-root"), racine} + arguments);
+}
+// A rebuild of an index at the tests' moment, with what it reported.
+struct Reindexation
+{
+    std::optional<BilanReindexation> bilan;
+    QString erreur;
+    QList<QPair<QString, bool>> messages;
+    QList<int> avancement; // files done, at each report
+    QList<int> totaux;     // files in all, at each report
+};
+
+Reindexation reindexe(IndexDossiers &index)
+{
+    index.horloge = [] { return momentTest(); };
+    ReindexationDossiers reindexation(index);
+    Reindexation r;
+    reindexation.message = [&](const QString &texte, bool erreur) { r.messages.append({texte, erreur}); };
+    reindexation.progression = [&](int fait, int total) {
+        r.avancement << fait;
+        r.totaux << total;
+    };
+    r.bilan = reindexation.execute(&r.erreur);
+    return r;
 }
 } // namespace
 
@@ -51,20 +76,11 @@ private slots:
         QVERIFY(ancien.ecrire(d + QStringLiteral("Grille.dtx")));
 
         IndexDossiers index(d, poste);
-        index.horloge = [] { return momentTest(); };
-        ReindexationDossiers reindexation(index);
-        QList<QPair<QString, bool>> messages;
-        QList<int> avancement;
-        reindexation.message = [&](const QString &texte, bool erreur) { messages.append({texte, erreur}); };
-        reindexation.progression = [&](int fait, int total) {
-            QCOMPARE(total, 6);
-            avancement << fait;
-        };
-        QString erreur;
-        const std::optional<BilanReindexation> bilan = reindexation.execute(&erreur);
+        const auto [bilan, erreur, messages, avancement, totaux] = reindexe(index);
         QVERIFY2(bilan, qPrintable(erreur));
 
         QCOMPARE(avancement, (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(totaux, QList<int>(6, 6));
         QCOMPARE(bilan->dossiers, 4);
         QCOMPARE(bilan->ignores, (QStringList{QStringLiteral("AUTRE###01-01-2021 00-00-00.xml"), QStringLiteral("ZOE###05-05-2021 12-00-00.xml")}));
         // Unnamed files met fourth and fifth: RECUP_3 and RECUP_4, both stamped now, with no wait.
@@ -97,6 +113,116 @@ private slots:
         // Every row leads back to its file.
         for (int i = 0; i < index.nombreLignes(); ++i)
             QVERIFY(!index.fichierExistant(i).isEmpty());
+    }
+
+    // The summary a dossier gives the index, read from its headers alone, is the one its whole
+    // tree gives; files the quick reading does not take on go through the tree.
+    void resumeCommeLArbre_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("etat");
+        QTest::addColumn<int>("factures");
+        QList<Document> nombreux;
+        for (int i = 0; i < 60; ++i)
+            nombreux.append({i % 3 ? QStringLiteral("FA") : QStringLiteral("SI"), QStringLiteral("  2024-%1  ").arg(i, 4, 10, QLatin1Char('0'))});
+        const QByteArray simple = octetsDossier(QStringLiteral("Facturé"), {{QStringLiteral("DE"), QStringLiteral(" 125 ")}, {QStringLiteral("FA"), QStringLiteral("88")},
+                                                                           {QStringLiteral("AV"), QStringLiteral("3")}, {QString(), QString()}});
+        QTest::newRow("simple") << simple << QStringLiteral("Facturé") << 1;
+        QTest::newRow("résumé plein") << octetsDossier(QStringLiteral("En cours"), nombreux) << QStringLiteral("En cours") << 40;
+        QByteArray commentaire = simple;
+        commentaire.replace("<Client>", "<!-- copie --><Client>");
+        QTest::newRow("commentaire : l'arbre") << commentaire << QStringLiteral("Facturé") << 1;
+        QByteArray entites = octetsDossier(QStringLiteral("A & B"), {{QStringLiteral("FA"), QStringLiteral("7")}});
+        QVERIFY(entites.contains("A &amp; B"));
+        entites.replace("A &amp; B", "A &amp; B &#233;");
+        QTest::newRow("entités") << entites << QStringLiteral("A & B é") << 1;
+        // Files are written in ISO-8859-15; one in Windows-1252 has its euro sign elsewhere.
+        QByteArray cp1252 = octetsDossier(QStringLiteral("Payé 10 €"), {{QStringLiteral("FA"), QStringLiteral("9")}});
+        QVERIFY(cp1252.contains("Pay\xe9 10 \xa4"));
+        cp1252.replace("Pay\xe9 10 \xa4", "Pay\xe9 10 \x80");
+        cp1252.replace("encoding=\"ISO-8859-15\"", "encoding=\"windows-1252\"");
+        QVERIFY(cp1252.contains("windows-1252"));
+        QTest::newRow("windows-1252") << cp1252 << QStringLiteral("Payé 10 €") << 1;
+        QTest::newRow("sans client") << QByteArray("<?xml version=\"1.0\"?>\n<Dossier><DocumentS ID=\"1\"><TypeDoc>FA</TypeDoc></DocumentS></Dossier>\n")
+                                     << QString() << 1;
+    }
+    void resumeCommeLArbre()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, etat);
+        QFETCH(int, factures);
+        const std::optional<ResumeDossier> r = ResumeDossier::depuisOctets(octets);
+        QVERIFY(r);
+        DocumentXml xml;
+        QVERIFY(xml.chargeOctets(octets, QString()));
+        const ResumeDossier arbre = ResumeDossier::du(NoeudDossier(xml));
+        QCOMPARE(r->etat, etat);
+        QCOMPARE(r->factures, factures);
+        QCOMPARE(r->etat, arbre.etat);
+        QCOMPARE(std::tuple(r->devis, r->factures, r->situations), std::tuple(arbre.devis, arbre.factures, arbre.situations));
+        QCOMPARE(r->numeros, arbre.numeros);
+        QVERIFY(r->numeros.size() < 520);
+        QVERIFY(!ResumeDossier::depuisOctets(octets.left(octets.size() / 2)));
+    }
+
+    // Many files are read on several threads: the rows, the messages, the progress and the
+    // recovered names still follow the order of the files. Links are read when they stay in
+    // the data folder.
+    void grandDossierDansLOrdre()
+    {
+        const QString d = m_racine->dossiers();
+        QStringList attendus; // clients, in file order
+        QList<QPair<QString, bool>> messagesAttendus;
+        QStringList recuperes;
+        for (int i = 0; i < 300; ++i) {
+            const QString client = QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+            if (i % 97 == 50) {
+                // An unnamed file, in its place in name order.
+                ecrisDossier(d + client + QStringLiteral("-SANSNOM.xml"), QStringLiteral("Perdu"), {});
+                attendus << QStringLiteral("RECUP_%1").arg(i);
+                recuperes << QStringLiteral("RECUP_%1").arg(i);
+                messagesAttendus.append({QStringLiteral("Un dossier sans nom a été recupéré. Il sera renommé :RECUP_%1").arg(i), false});
+                continue;
+            }
+            const QString nom = client + QStringLiteral("###01-02-2023 10-00-00.xml");
+            if (i % 41 == 7) {
+                QFile f(d + nom);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("<Dossier><Client>");
+                messagesAttendus.append({QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble corrompu, il ne sera pas pris en compte dans la reindexation"), true});
+                continue;
+            }
+            if (i == 123) {
+                // A link to a dossier elsewhere in the data folder is read; one out of it is not.
+                const QString cible = m_racine->archives() + QStringLiteral("cible.xml");
+                ecrisDossier(cible, QStringLiteral("Lié"), {{QStringLiteral("FA"), QStringLiteral("123")}});
+                QVERIFY(QFile::link(cible, d + nom));
+            } else if (i == 124) {
+                const QString dehors = m_racine->racine() + QStringLiteral("/../dehors.xml");
+                ecrisDossier(dehors, QStringLiteral("Secret"), {{QStringLiteral("FA"), QStringLiteral("124")}});
+                QVERIFY(QFile::link(dehors, d + nom));
+                messagesAttendus.append({QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble corrompu, il ne sera pas pris en compte dans la reindexation"), true});
+                continue;
+            } else {
+                ecrisDossier(d + nom, QStringLiteral("En cours"), {{QStringLiteral("FA"), QString::number(i)}});
+            }
+            attendus << client;
+        }
+        IndexDossiers index(d, poste);
+        const auto [bilan, erreur, messages, avancement, totaux] = reindexe(index);
+        QVERIFY2(bilan, qPrintable(erreur));
+        QCOMPARE(messages, messagesAttendus);
+        QCOMPARE(avancement.size(), 300);
+        QVERIFY(std::is_sorted(avancement.begin(), avancement.end()) && avancement.back() == 300);
+        QCOMPARE(bilan->recuperes.size(), recuperes.size());
+        QVERIFY(index.charge());
+        QStringList clients;
+        for (int i = index.nombreLignes() - 1; i >= 0; --i)
+            clients << index.cellule(i, IndexDossiers::ColClient);
+        QCOMPARE(clients, attendus);
+        const int lie = int(attendus.indexOf(QStringLiteral("C123")));
+        QCOMPARE(index.cellule(index.nombreLignes() - 1 - lie, IndexDossiers::ColEtat), QStringLiteral("Lié"));
+        QCOMPARE(index.cellule(0, IndexDossiers::ColNumeros), QStringLiteral("F-299; "));
     }
 
     void recuperationSurUnNomPris()

@@ -5,6 +5,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/ErreursSysteme.h"
+#include "core/Fichiers.h"
 #include "core/FichierEnregistrements.h"
 #include "core/IniFile.h"
 #include "core/RacineDonnees.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +153,32 @@ private slots:
         QCOMPARE(lis(cible), QByteArray("secret\n"));
         QVERIFY(!QFileInfo(lien).isSymLink());
         QVERIFY(TableSnapshot::lire(lien));
+    }
+
+    // The listing of the dossiers (and of the backups) gives what QDir gives with its filter:
+    // any case of the extension, hidden files, links to files; never folders, links to
+    // folders, broken links, pipes or names that are not UTF-8; in the same order.
+    void listeParExtension()
+    {
+        QDir d(m_dossier->path());
+        for (const char *nom : {"b.xml", "A.XML", ".cache.xml", "\xc3\xa9t\xc3\xa9.xml", "Zz.Xml", "z.txt", "xml", "\xff\xfe.xml"}) {
+            const int fd = ::open((QFile::encodeName(d.path()) + '/' + nom).constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        QVERIFY(d.mkdir(QStringLiteral("d.xml")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("b.xml")), d.filePath(QStringLiteral("lien.xml"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("absent")), d.filePath(QStringLiteral("cassé.xml"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("d.xml")), d.filePath(QStringLiteral("ld.xml"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("tube.xml"))).constData(), 0644), 0);
+
+        const QStringList noms = fichiers::avecExtension(d.path(), QStringLiteral(".xml"));
+        QCOMPARE(noms, d.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden, QDir::Name));
+        QCOMPARE(noms.size(), 6);
+        QCOMPARE(noms.mid(0, 5), QStringList({QStringLiteral(".cache.xml"), QStringLiteral("A.XML"), QStringLiteral("Zz.Xml"),
+                                              QStringLiteral("b.xml"), QStringLiteral("lien.xml")}));
+        QVERIFY(noms.contains(QStringLiteral("été.xml")));
+        QVERIFY(fichiers::avecExtension(d.filePath(QStringLiteral("absent")), QStringLiteral(".xml")).isEmpty());
     }
 
     // Settings.ini and the other sections-and-keys files are only rewritten when a value
