@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -70,6 +71,7 @@ struct FichierDossier
     std::string_view nom;  // as the table writes it: UTF-8
     const char *brut;      // as the folder holds it
     Empreinte empreinte;
+    bool statue = true;            // the empreinte was taken by the listing
     bool lien = false;             // a symbolic link: read only when it stays in the data folder
     const Connu *connu = nullptr;  // its rows of the old table, when they can be kept
 };
@@ -85,15 +87,19 @@ struct ListeDossiers
 // would turn every time into local time first, which costs more than the rest of the listing.
 // The names are read on a thread of their own while `pendant` runs on this one (the table is
 // read meanwhile); then both threads share the stats, which are most of the listing. Without
-// `pendant`, everything is done here.
-ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()> &pendant = {})
+// `pendant`, everything is done here. Without `stats` (no old table to compare with: every
+// file is read), only links and entries of unknown type are looked at; the others are
+// stated when they are read.
+ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()> &pendant = {}, bool stats = true)
 {
     struct Entree
     {
         size_t brut, nom, taille;
         Empreinte empreinte;
         bool lien;
-        bool garde = false;  // a regular file, stat taken
+        bool regulier;
+        bool garde = false;   // a regular file
+        bool statue = false;  // its stat taken
     };
     std::vector<Entree> entrees;
     ListeDossiers liste;
@@ -112,7 +118,7 @@ ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()>
             if (nom.size() < 4 || nom.find("###") == std::string_view::npos || nom.find("SANSNOM") != std::string_view::npos
                 || strncasecmp(nom.data() + nom.size() - 4, ".xml", 4) != 0)
                 continue;
-            Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), {}, e->d_type == DT_LNK || e->d_type == DT_UNKNOWN};
+            Entree entree{liste.noms.size(), liste.noms.size(), nom.size(), {}, e->d_type == DT_LNK || e->d_type == DT_UNKNOWN, e->d_type == DT_REG};
             liste.noms.append(nom).push_back('\0');
             // A name that is not UTF-8 is written as the program shows it.
             if (!QUtf8StringView(nom).isValidUtf8()) {
@@ -129,8 +135,12 @@ ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()>
     const auto statue = [&] {
         for (size_t i; (i = suivant.fetch_add(1)) < entrees.size();) {
             Entree &e = entrees[i];
+            if (!stats && e.regulier) {
+                e.garde = true;
+                continue;
+            }
             struct stat st;
-            e.garde = fstatat(dossier, liste.noms.data() + e.brut, &st, 0) == 0 && S_ISREG(st.st_mode);
+            e.garde = e.statue = fstatat(dossier, liste.noms.data() + e.brut, &st, 0) == 0 && S_ISREG(st.st_mode);
             if (e.garde)
                 e.empreinte = Empreinte::de(st);
         }
@@ -154,18 +164,24 @@ ListeDossiers listeDossiers(const QString &dossiers, const std::function<void()>
     liste.fichiers.reserve(entrees.size());
     for (const Entree &e : entrees)
         if (e.garde)
-            liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte, e.lien});
+            liste.fichiers.push_back({std::string_view(liste.noms).substr(e.nom, e.taille), liste.noms.data() + e.brut, e.empreinte, e.statue, e.lien});
     // Byte order of UTF-8 names is code point order.
     std::sort(liste.fichiers.begin(), liste.fichiers.end(), [](const FichierDossier &a, const FichierDossier &b) { return a.nom < b.nom; });
     return liste;
 }
 
-bool litFichier(int dossier, const char *nom, qint64 taille, QByteArray &octets)
+// Reads a file of the folder; its empreinte is taken from the open file when the listing did
+// not take it (statue false).
+bool litFichier(int dossier, const char *nom, Empreinte &empreinte, bool statue, QByteArray &octets)
 {
     const int fd = openat(dossier, nom, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool lu = litDescripteur(fd, taille, octets) == 0;
+    struct stat st;
+    bool lu = statue || (fstat(fd, &st) == 0 && S_ISREG(st.st_mode));
+    if (lu && !statue)
+        empreinte = Empreinte::de(st);
+    lu = lu && litDescripteur(fd, empreinte.taille, octets) == 0;
     ::close(fd);
     return lu;
 }
@@ -193,7 +209,6 @@ struct Lu
 // maintenant: nanoseconds since 1970.
 Lu lisFichierDossier(int dossier, const QString &dossiers, const FichierDossier &f, qint64 maintenant)
 {
-    const bool recent = maintenant - std::max(f.empreinte.modifie, f.empreinte.change) < margeRecente;
     Lu lu;
     if (f.lien) {
         lu.refus = racinedonnees::refusLecture(QDir(dossiers).filePath(QFile::decodeName(f.brut)));
@@ -201,8 +216,11 @@ Lu lisFichierDossier(int dossier, const QString &dossiers, const FichierDossier 
             return lu;
     }
     QByteArray contenu;
-    if (litFichier(dossier, f.brut, f.empreinte.taille, contenu))
-        lu.complet = lignesDuDossier(std::move(contenu), f.nom, f.empreinte, recent, lu.lignes);
+    Empreinte empreinte = f.empreinte;
+    if (litFichier(dossier, f.brut, empreinte, f.statue, contenu)) {
+        const bool recent = maintenant - std::max(empreinte.modifie, empreinte.change) < margeRecente;
+        lu.complet = lignesDuDossier(std::move(contenu), f.nom, empreinte, recent, lu.lignes);
+    }
     return lu;
 }
 
@@ -316,7 +334,8 @@ public:
 TableDocuments TableDocuments::actualise(TableDocuments ancienne, const QString &dossiers, Rapport &rapport,
                                          const Avancement &avancement, qint64 maintenant)
 {
-    return MiseAJourTable::actualise(std::move(ancienne), listeDossiers(dossiers), dossiers, rapport, avancement, maintenant);
+    ListeDossiers liste = listeDossiers(dossiers, {}, ancienne.size() > 0);
+    return MiseAJourTable::actualise(std::move(ancienne), std::move(liste), dossiers, rapport, avancement, maintenant);
 }
 
 TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers liste, const QString &dossiers,
@@ -349,7 +368,7 @@ TableDocuments MiseAJourTable::actualise(TableDocuments ancienne, ListeDossiers 
         const auto it = connus.find(f.nom);
         if (it != connus.end()) {
             it->second.liste = true;
-            if (it->second.empreinte == f.empreinte) {
+            if (f.statue && it->second.empreinte == f.empreinte) {
                 f.connu = &it->second;
                 enPlace = enPlace == it->second.debut ? enPlace + it->second.nombre : -1;
                 continue;
@@ -425,11 +444,13 @@ TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport
     // The folder is listed while the table is read.
     QString refus;
     std::optional<TableDocuments> ancienne;
+    // Without a table file every dossier is read, and stated as it is read.
+    const bool tableExiste = QFileInfo::exists(chemin);
     ListeDossiers liste = listeDossiers(dossiers, [&] {
         refus = racinedonnees::refusLecture(chemin);
         if (refus.isEmpty())
             ancienne = lisTable(dossiers);
-    });
+    }, tableExiste);
     const bool relue = ancienne.has_value();
     TableDocuments table = MiseAJourTable::actualise(std::move(ancienne).value_or(TableDocuments()), std::move(liste), dossiers, rapport,
                                                      avancement, maintenant);

@@ -102,8 +102,8 @@ public:
         QStringList erreurs;
         bool modifie = false;  // the table differs from the one it was built from
     };
-    // Files read so far and files to read: called as the reading goes, with rising counts
-    // (some may be skipped when several threads read), the last call being (total, total).
+    // Files read so far and files to read: called on the calling thread as the reading goes,
+    // once per file with counts rising by one, the last call being (total, total).
     using Avancement = std::function<void(qint64 fait, qint64 total)>;
 
     static QString nomFichier() { return QStringLiteral("StatsORV.dtx"); }

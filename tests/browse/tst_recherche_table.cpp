@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <numeric>
+#include <thread>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -240,8 +242,10 @@ private slots:
 
         T::Rapport r;
         QList<qint64> faits;
+        const std::thread::id ici = std::this_thread::get_id();
         const TableDocuments t = T::actualise({}, dossiers, r, [&](qint64 fait, qint64 total) {
             QCOMPARE(total, 150);
+            QVERIFY(std::this_thread::get_id() == ici);
             faits << fait;
         });
         QCOMPARE(colonne(t, T::Numero), numeros);
@@ -254,10 +258,10 @@ private slots:
         }
         QCOMPARE(r.erreurs, erreurs);
         QCOMPARE(r.relus, 150);
-        QVERIFY(!faits.isEmpty());
-        QVERIFY(std::is_sorted(faits.begin(), faits.end()));
-        QCOMPARE(faits.last(), 150);
-        QCOMPARE(faits.count(150), 1);
+        // Once per file, in order, on this thread, though several threads read.
+        QList<qint64> unParUn(150);
+        std::iota(unParUn.begin(), unParUn.end(), 1);
+        QCOMPARE(faits, unParUn);
     }
 
     // The table file written on its own thread: whole once the writing is given, and a
