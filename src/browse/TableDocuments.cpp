@@ -459,7 +459,8 @@ TableDocuments TableDocuments::actualiseFichier(const QString &dossiers, Rapport
     if (rapport.modifie || !relue) {
         ecriture = std::async(std::launch::async, [chemin, copie = table]() {
             QString erreur;
-            writeFileAtomically(chemin, copie.serialise(), &erreur);
+            // A cache, checked when read: no wait for the disk.
+            writeFileAtomically(chemin, copie.serialise(), &erreur, Durabilite::Cache);
             return erreur;
         });
     } else {

@@ -73,7 +73,7 @@ bool estLien(const QByteArray &chemin)
 
 // Where no temporary file can be made or renamed: the file itself, rewritten in place. Never
 // through a link, and only once the temporary file (and the room it took) is gone.
-bool ecritSurPlace(const QString &path, const QByteArray &data, QString *error)
+bool ecritSurPlace(const QString &path, const QByteArray &data, Durabilite durabilite, QString *error)
 {
     const QByteArray nom = QFile::encodeName(path);
     const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -83,7 +83,7 @@ bool ecritSurPlace(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     bool ok = ecritTout(fd, data.constData(), data.size()) && ::ftruncate(fd, off_t(data.size())) == 0
-        && atomicfile::systeme().fsync(fd) == 0;
+        && (durabilite == Durabilite::Cache || atomicfile::systeme().fsync(fd) == 0);
     int numero = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -116,8 +116,9 @@ bool lieSansRemplacer(const QByteArray &source, const QByteArray &cible)
     return ::rename(source.constData(), cible.constData()) == 0;
 }
 
-FichierAtomique::FichierAtomique(QString chemin)
+FichierAtomique::FichierAtomique(QString chemin, Durabilite durabilite)
     : m_chemin(std::move(chemin))
+    , m_durabilite(durabilite)
 {
 }
 
@@ -179,7 +180,8 @@ bool FichierAtomique::valide(QString *erreur, bool sansRemplacer)
     if (m_fd < 0)
         return echoue(EBADF, erreur);
     // Some file systems only report a full disk at the flush or at the close.
-    if (atomicfile::systeme().fsync(m_fd) != 0)
+    const bool disque = m_durabilite == Durabilite::Disque;
+    if (disque && atomicfile::systeme().fsync(m_fd) != 0)
         return echoue(errno, erreur);
     const int fd = m_fd;
     m_fd = -1;
@@ -198,7 +200,8 @@ bool FichierAtomique::valide(QString *erreur, bool sansRemplacer)
     if (resultat != 0)
         return echoue(errno, erreur);
     m_temporaire.clear();
-    synchroniseDossier(cible);
+    if (disque)
+        synchroniseDossier(cible);
     return true;
 }
 
@@ -214,15 +217,15 @@ void FichierAtomique::abandonne()
     }
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error, Durabilite durabilite)
 {
-    FichierAtomique fichier(path);
+    FichierAtomique fichier(path, durabilite);
     QString raison;
     if (!fichier.ouvre(&raison)) {
         // A folder where no temporary file may be created still gets its file.
         const int numero = fichier.erreurSysteme();
         if ((numero == EACCES || numero == EPERM) && QFileInfo(path).isFile() && !estLien(QFile::encodeName(path)))
-            return ecritSurPlace(path, data, error);
+            return ecritSurPlace(path, data, durabilite, error);
         if (error)
             *error = raison;
         return false;
@@ -231,7 +234,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString *e
         return true;
     // The data was complete in the temporary file but the rename was refused: try in place.
     if (renommageRefuse(fichier.erreurSysteme()) && !estLien(QFile::encodeName(path)) && QFileInfo(path).isFile())
-        return ecritSurPlace(path, data, error);
+        return ecritSurPlace(path, data, durabilite, error);
     if (error)
         *error = raison;
     return false;

@@ -11,7 +11,12 @@
 // through. Where no temporary file may be created, or the rename is refused (some network
 // shares), the file is written in place and a failure is reported honestly.
 // Returns false and fills error (a French sentence naming the file and the cause) on failure.
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr);
+// A Cache file (one rebuilt from the others when it is missing or damaged, and checked when it
+// is read) is renamed without waiting for the disk: after a power cut it may be found empty or
+// torn, which its reader tells, and it is rebuilt.
+enum class Durabilite { Disque, Cache };
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString *error = nullptr,
+                         Durabilite durabilite = Durabilite::Disque);
 
 // Reads a whole file. Returns false and fills error (French, naming the file) when it cannot
 // be read, or when it is a link that leads out of the data folder (RacineDonnees.h).
@@ -27,7 +32,7 @@ int litDescripteur(int fd, qint64 taille, QByteArray &data);
 class FichierAtomique
 {
 public:
-    explicit FichierAtomique(QString chemin);
+    explicit FichierAtomique(QString chemin, Durabilite durabilite = Durabilite::Disque);
     ~FichierAtomique();
     FichierAtomique(const FichierAtomique &) = delete;
     FichierAtomique &operator=(const FichierAtomique &) = delete;
@@ -46,6 +51,7 @@ private:
     bool echoue(int numero, QString *erreur);
 
     QString m_chemin;
+    Durabilite m_durabilite;
     QByteArray m_temporaire;
     int m_fd = -1;
     int m_errno = 0;

@@ -208,11 +208,19 @@ private slots:
     {
         T::Rapport r;
         const TableDocuments juste = T::actualiseFichier(m_dossiers, r);
-        // A damaged table is only a cache: rebuilt from the dossiers and rewritten.
-        QVERIFY(ecritFichier(m_dossiers + T::nomFichier(), "OrdivalTable\t1\nW\nH\nR\tC\tfaux"));
-        QCOMPARE(T::actualiseFichier(m_dossiers, r), juste);
-        QCOMPARE(r.relus, 5);
-        QCOMPARE(*T::lisTable(m_dossiers), juste);
+        QFile ecrite(m_dossiers + T::nomFichier());
+        QVERIFY(ecrite.open(QIODevice::ReadOnly));
+        const QByteArray octets = ecrite.readAll();
+        ecrite.close();
+        // A damaged table is only a cache: rebuilt from the dossiers and rewritten. It is
+        // written without waiting for the disk, so a power cut may leave it empty or torn.
+        for (const QByteArray &abimee : {QByteArray("OrdivalTable\t1\nW\nH\nR\tC\tfaux"), QByteArray(), octets.left(octets.size() / 2),
+                                         octets.left(octets.size() - 1), QByteArray(octets).replace("DUPONT", "DUPONS")}) {
+            QVERIFY(ecritFichier(m_dossiers + T::nomFichier(), abimee));
+            QCOMPARE(T::actualiseFichier(m_dossiers, r), juste);
+            QCOMPARE(r.relus, 5);
+            QCOMPARE(*T::lisTable(m_dossiers), juste);
+        }
     }
 
     // Enough files to be read on several threads: the rows still come in name order, each
